@@ -1,0 +1,89 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/CameraMath.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = _owner.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+std::size_t Transform::childCount() const { return _owner.childCount(); }
+Transform& Transform::child(std::size_t index) const { return _owner.child(index).transform(); }
+
+Transform* Transform::find(std::string_view name) const {
+    for (std::size_t i = 0; i < _owner.childCount(); ++i) {
+        GameObject& c = _owner.child(i);
+        if (c.name() == name) return &c.transform();
+    }
+    return nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    _owner.setParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                      glm::scale(glm::mat4(1), _localScale);
+    if (Transform* p = parent()) return p->localToWorldMatrix() * local;
+    return local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+    if (Transform* p = parent()) return p->transformPoint(_localPosition);
+    return _localPosition;
+}
+
+glm::quat Transform::rotation() const {
+    if (Transform* p = parent()) return p->rotation() * _localRotation;
+    return _localRotation;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    if (Transform* p = parent()) return p->lossyScale() * _localScale;
+    return _localScale;
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+    if (Transform* p = parent()) _localPosition = p->inverseTransformPoint(world);
+    else _localPosition = world;
+    touch();
+}
+
+void Transform::setRotation(const glm::quat& world) {
+    if (Transform* p = parent()) _localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
+    else _localRotation = world;
+    touch();
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
+    glm::vec3 p = _localRotation * (_localScale * local) + _localPosition;
+    if (Transform* parentT = parent()) return parentT->transformPoint(p);
+    return p;
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
+    glm::vec3 inParent = world;
+    if (Transform* p = parent()) inParent = p->inverseTransformPoint(world);
+    glm::vec3 v = glm::inverse(_localRotation) * (inParent - _localPosition);
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+    return {safeDiv(v.x, _localScale.x), safeDiv(v.y, _localScale.y), safeDiv(v.z, _localScale.z)};
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+void Transform::lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    const glm::vec3 dir = worldPoint - position();
+    if (glm::dot(dir, dir) < 1e-14f) return;
+    setRotation(CameraMath::lookRotation(dir, worldUp));
+}
+
+} // namespace engine

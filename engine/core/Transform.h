@@ -1,0 +1,78 @@
+#pragma once
+// The placement of a game object: local position, rotation and scale relative to its
+// parent, and the hierarchy itself (a parent owns its children). World values are composed
+// up the parent chain on demand; hierarchies in this game are shallow.
+//
+// Axes follow the common game-runtime convention: +X right, +Y up, +Z forward; a camera
+// looks along its +Z.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string_view>
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return _owner; }
+
+    const glm::vec3& localPosition() const { return _localPosition; }
+    const glm::quat& localRotation() const { return _localRotation; }
+    const glm::vec3& localScale() const { return _localScale; }
+    void setLocalPosition(const glm::vec3& p) { _localPosition = p; touch(); }
+    void setLocalRotation(const glm::quat& r) { _localRotation = r; touch(); }
+    void setLocalScale(const glm::vec3& s) { _localScale = s; touch(); }
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& world);
+    void setRotation(const glm::quat& world);
+    void setPositionAndRotation(const glm::vec3& p, const glm::quat& r) { setPosition(p); setRotation(r); }
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 transformPoint(const glm::vec3& local) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 transformDirection(const glm::vec3& local) const; // rotation only
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    // Turns +Z towards the point, +Y as close to `worldUp` as possible.
+    void lookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0, 1, 0});
+    void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
+
+    Transform* parent() const;
+    std::size_t childCount() const;
+    Transform& child(std::size_t index) const;
+    // Direct child by name, or null.
+    Transform* find(std::string_view name) const;
+    // Re-parents the owner; null makes it a root of its scene. With worldPositionStays the
+    // world placement is kept, otherwise the local values are.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+
+    // Changes with every write to this transform (the physics layer syncs moved bodies).
+    std::uint32_t version() const { return _version; }
+
+private:
+    void touch() { ++_version; }
+
+    GameObject& _owner;
+    glm::vec3 _localPosition{0};
+    glm::quat _localRotation{1, 0, 0, 0};
+    glm::vec3 _localScale{1};
+    std::uint32_t _version = 0;
+};
+
+} // namespace engine
