@@ -1,0 +1,272 @@
+#include "engine/platform/FileSettingsStore.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kTempPrefix = "prefs.json.tmp-";
+constexpr int kMaxBackups = 10000;
+
+std::string errnoText(int err) { return std::strerror(err); }
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF; exactly what
+// the JSON writer accepts, checked before a value is taken rather than at flush.
+bool isUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned c = *p;
+        if (c < 0x80) { ++p; continue; }
+        int extra;
+        unsigned min;
+        unsigned cp;
+        if ((c & 0xE0) == 0xC0) { extra = 1; min = 0x80; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { extra = 2; min = 0x800; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { extra = 3; min = 0x10000; cp = c & 0x07; }
+        else return false;
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+// Reads the whole file. Returns 0, or the errno that stopped it (ENOENT: no file).
+int readFile(const std::filesystem::path& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char buffer[16384];
+    int err = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) { out.append(buffer, static_cast<std::size_t>(n)); continue; }
+        if (n == 0) break;
+        if (errno == EINTR) continue;
+        err = errno;
+        break;
+    }
+    ::close(fd);
+    return err;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename in `dir` durable. Filesystems that cannot sync a directory say EINVAL;
+// there is nothing more to do on those.
+int syncDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
+    ::close(fd);
+    return err;
+}
+
+// Renames without ever replacing `to`: EEXIST when it exists.
+int renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    // link() never replaces either; once the second name exists the first can go.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+} // namespace
+
+FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir)
+    : _dir(std::move(dataDir)), _file(_dir / kFileName) {
+    removeStaleTemporaries();
+    load();
+}
+
+void FileSettingsStore::removeStaleTemporaries() {
+    // A process killed during a flush leaves its temporary behind; nothing else uses them.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(kTempPrefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+void FileSettingsStore::load() {
+    std::string bytes;
+    std::string problem;
+    const int readErr = readFile(_file, bytes);
+    if (readErr == ENOENT || readErr == ENOTDIR) return; // first run
+    if (readErr != 0) {
+        problem = "cannot be read (" + errnoText(readErr) + ")";
+    } else if (bytes.empty()) {
+        problem = "is empty";
+    } else {
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(bytes);
+        } catch (const nlohmann::json::parse_error& e) {
+            problem = "is not UTF-8 JSON (error at byte " + std::to_string(e.byte) + ")";
+        }
+        if (problem.empty() && !doc.is_object()) {
+            problem = std::string("holds a JSON ") + doc.type_name() + ", not an object";
+        } else if (problem.empty()) {
+            std::size_t dropped = 0;
+            for (auto& [key, value] : doc.items()) {
+                if (value.is_string()) _values.emplace(key, value.get_ref<const std::string&>());
+                else ++dropped;
+            }
+            if (dropped == 0) return;
+            problem = "has " + std::to_string(dropped) + " value(s) that are not strings, dropped; " +
+                      std::to_string(_values.size()) + " kept";
+        }
+    }
+
+    std::filesystem::path backup;
+    std::string error;
+    if (!moveAside(backup, error)) {
+        _backupPending = true;
+        Log::error("settings: " + _file.string() + " " + problem + "; could not move it aside (" + error +
+                   "), so it will not be replaced until it can; starting with " +
+                   std::to_string(_values.size()) + " value(s)");
+        return;
+    }
+    Log::error("settings: " + _file.string() + " " + problem + "; kept as " + backup.string() +
+               "; starting with " + std::to_string(_values.size()) + " value(s)");
+    // The kept values would otherwise exist only inside the backup until the next flush.
+    if (!_values.empty() && !writeFile(error))
+        Log::error("settings: could not rewrite " + _file.string() + " with the kept values: " + error);
+}
+
+bool FileSettingsStore::moveAside(std::filesystem::path& backup, std::string& error) {
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        backup = _file;
+        backup += ".bad-" + std::to_string(n);
+        const int err = renameNoReplace(_file, backup);
+        if (err == 0) {
+            syncDirectory(_dir);
+            return true;
+        }
+        if (err != EEXIST) {
+            error = errnoText(err);
+            return false;
+        }
+    }
+    error = "no free backup name up to .bad-" + std::to_string(kMaxBackups);
+    return false;
+}
+
+bool FileSettingsStore::writeFile(std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(_dir, ec);
+    if (ec) {
+        error = "cannot create " + _dir.string() + ": " + ec.message();
+        return false;
+    }
+
+    std::string text;
+    try {
+        nlohmann::json doc = nlohmann::json::object();
+        for (const auto& [key, value] : _values) doc[key] = value;
+        text = doc.dump();
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return false;
+    }
+    text += '\n';
+
+    std::string temp = (_dir / kTempPrefix).string() + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot create a temporary file in " + _dir.string() + ": " + errnoText(errno);
+        return false;
+    }
+    auto fail = [&](const char* what, int err) {
+        error = std::string("cannot ") + what + " " + temp + ": " + errnoText(err);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (!writeAll(fd, text)) { const int err = errno; ::close(fd); return fail("write", err); }
+    if (::fsync(fd) != 0) { const int err = errno; ::close(fd); return fail("sync", err); }
+    if (::close(fd) != 0) return fail("close", errno);
+    if (::rename(temp.c_str(), _file.c_str()) != 0) return fail("rename", errno);
+    if (const int dirErr = syncDirectory(_dir); dirErr != 0) {
+        error = "written, but cannot sync " + _dir.string() + ": " + errnoText(dirErr);
+        return false;
+    }
+    return true;
+}
+
+bool FileSettingsStore::flush() {
+    if (_backupPending) {
+        std::filesystem::path backup;
+        std::string error;
+        if (moveAside(backup, error)) {
+            Log::warning("settings: moved the unusable " + _file.string() + " to " + backup.string());
+        } else if (std::filesystem::exists(std::filesystem::symlink_status(_file))) {
+            Log::error("settings: not saving: the unusable " + _file.string() + " still cannot be moved aside (" +
+                       error + "); the values stay in memory");
+            return false;
+        } // else it went away by itself: nothing left to protect
+        _backupPending = false;
+    }
+    std::string error;
+    if (!writeFile(error)) {
+        Log::error("settings: could not save " + _file.string() + ": " + error + "; the values stay in memory");
+        return false;
+    }
+    return true;
+}
+
+bool FileSettingsStore::hasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+
+std::string FileSettingsStore::getString(std::string_view key, std::string_view fallback) const {
+    auto it = _values.find(key);
+    return it != _values.end() ? it->second : std::string(fallback);
+}
+
+void FileSettingsStore::setString(std::string_view key, std::string_view value) {
+    if (!isUtf8(key) || !isUtf8(value)) {
+        Log::error(isUtf8(key) ? "settings: refused the value of \"" + std::string(key) + "\": not UTF-8 text"
+                               : std::string("settings: refused a key that is not UTF-8 text"));
+        return;
+    }
+    auto it = _values.find(key);
+    if (it != _values.end()) it->second.assign(value);
+    else _values.emplace(std::string(key), std::string(value));
+}
+
+void FileSettingsStore::deleteKey(std::string_view key) {
+    auto it = _values.find(key);
+    if (it != _values.end()) _values.erase(it);
+}
+
+} // namespace engine
