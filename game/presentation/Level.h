@@ -1,0 +1,25 @@
+#pragma once
+// One venue: the city shown to the user and the names of the court's physic material,
+// the props template and the venue texture. Owned by the game context for the process's
+// life; the match scenery dresses itself from it.
+
+#include <string>
+
+namespace game {
+
+class Level {
+public:
+    Level(std::string newName, std::string newMaterial, std::string newProps, std::string newSkin);
+
+    // Resource paths; the folders are part of the asset layout.
+    std::string materialPath() const { return "PhysicsMaterials/" + material; }
+    std::string propsPath() const { return "Prefabs/" + props; }
+    std::string skinPath() const { return skin; }
+
+    std::string name;
+    std::string material;
+    std::string props;
+    std::string skin;
+};
+
+} // namespace game
