@@ -6,6 +6,7 @@
 
 #include "engine/render/Texture.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include <memory>

@@ -6,7 +6,6 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Raycaster.h"
 
-#include <algorithm>
 
 namespace engine {
 
@@ -23,8 +22,16 @@ EventSystem::EventSystem(Runtime& runtime) : _runtime(runtime) { _raycasters.res
 GameObject* EventSystem::pick(glm::vec2 screen) {
     _raycasters.clear();
     _runtime.findObjectsOfType<Raycaster>(_raycasters);
-    std::stable_sort(_raycasters.begin(), _raycasters.end(),
-                     [](Raycaster* a, Raycaster* b) { return a->priority() > b->priority(); });
+    // Highest priority first, ties in scene order; an insertion sort keeps this allocation-free.
+    for (std::size_t i = 1; i < _raycasters.size(); ++i) {
+        Raycaster* r = _raycasters[i];
+        std::size_t j = i;
+        while (j > 0 && _raycasters[j - 1]->priority() < r->priority()) {
+            _raycasters[j] = _raycasters[j - 1];
+            --j;
+        }
+        _raycasters[j] = r;
+    }
     for (Raycaster* r : _raycasters)
         if (GameObject* hit = r->pick(screen)) return hit;
     return nullptr;

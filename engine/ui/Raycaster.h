@@ -13,7 +13,8 @@ namespace engine {
 class Raycaster : public Component {
 public:
     // The nearest object under `screen` that has a pointer handler (on itself or an ancestor,
-    // whichever is found first going up), or null.
+    // whichever is found first going up), or null. A UI element without a handler may be
+    // returned as it is: it takes the press so that nothing behind it gets it.
     virtual GameObject* pick(glm::vec2 screen) = 0;
     virtual int priority() const = 0;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// The root of a 2-D screen layout, drawn over the whole screen on top of the 3-D scene. The
+// layout is authored for a reference resolution (the game's is 1136 x 640) and scaled to
+// the real screen the way the common runtime's canvas scaler does: the scale factor blends,
+// in log space, the width ratio (match 0) and the height ratio (match 1), so a layout keeps
+// its proportions on screens of other shapes. The canvas's own rectangle is the screen
+// divided by that factor; a RectTransform on the canvas object is ignored.
+//
+// The elements are drawn in hierarchy order, depth-first, later siblings over earlier
+// ones; canvases with a higher sortingOrder are drawn over lower ones. A canvas nested in
+// another is a root of its own: the outer canvas neither draws nor ray-casts into it.
+
+#include "engine/core/Component.h"
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class UIDrawList;
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution{1136, 640};
+    float matchWidthOrHeight = 0; // 0: follow the width, 1: follow the height (clamped)
+    int sortingOrder = 0;
+
+    // Screen pixels per layout unit at the current screen size.
+    float scaleFactor() const;
+    static float scaleFactorFor(glm::vec2 screen, glm::vec2 referenceResolution, float match);
+    // The canvas's size in layout units.
+    glm::vec2 size() const;
+
+    // Clears `out` and fills it with what this canvas shows, in draw order. The list keeps
+    // its capacity, so a renderer that reuses one list allocates nothing once it has grown.
+    void buildDrawList(UIDrawList& out) const;
+};
+
+} // namespace engine
