@@ -1,5 +1,7 @@
 #include "game/match/Global.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/platform/GameServices.h"
 #include "game/career/DataStore.h"
 #include "game/career/OrvoScores.h"
@@ -43,6 +45,7 @@ std::array<std::string, 5> Global::tournamentNames = venueNames();
 std::shared_ptr<Tournament> Global::tournament;
 std::vector<std::shared_ptr<Level>> Global::levels;
 std::unique_ptr<OrvoScores> Global::mScores;
+engine::Ref<engine::AudioSource> Global::musicaLoop;
 bool Global::s_initialised = false;
 
 const std::vector<Participant*>& Global::participants() { return rosterView(); }
@@ -124,6 +127,7 @@ void Global::resetForTests() {
     tournament.reset();
     levels.clear();
     mScores.reset();
+    musicaLoop.reset();
     engine::GameServices::setActive(nullptr);
     resetParticipants();
     s_initialised = false;

@@ -14,6 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioSource;
+}
+
 namespace game {
 
 class Level;
@@ -32,7 +38,8 @@ public:
     static std::shared_ptr<Tournament> tournament;
     static std::vector<std::shared_ptr<Level>> levels;
     static std::unique_ptr<OrvoScores> mScores;
-    // musicaLoop (the music source that survives scene loads) joins here once the runtime has audio sources.
+    // The music source that survives scene loads; empty until the main menu registers one.
+    static engine::Ref<engine::AudioSource> musicaLoop;
 
     // The roster, in table order; empty until initParticipants(). The entries never move
     // or die once built, so pointers to them stay valid for the whole process.

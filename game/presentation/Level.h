@@ -3,7 +3,13 @@
 // the props template and the venue texture. Owned by the game context for the process's
 // life; the match scenery dresses itself from it.
 
+#include <memory>
 #include <string>
+
+namespace engine {
+struct PhysicMaterial;
+struct Texture;
+} // namespace engine
 
 namespace game {
 
@@ -15,6 +21,11 @@ public:
     std::string materialPath() const { return "PhysicsMaterials/" + material; }
     std::string propsPath() const { return "Prefabs/" + props; }
     std::string skinPath() const { return skin; }
+
+    // The court's physic material, the props template's path (instantiate it), the texture.
+    std::shared_ptr<engine::PhysicMaterial> loadMaterial() const;
+    std::string loadProps() const { return propsPath(); }
+    std::shared_ptr<engine::Texture> loadSkin() const;
 
     std::string name;
     std::string material;

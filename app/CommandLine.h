@@ -1,0 +1,33 @@
+#pragma once
+// The command line of quobble-tennis:
+//   quobble-tennis [--headless] [--seed N] [--data-dir DIR] [--scene NAME] [--fps N]
+//                  [--script FILE] [--simulate match [--player ALIAS] [--opponent ALIAS]
+//                  [--venue N] [--skill S]]
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    std::uint64_t seed = 1;
+    std::string dataDir;   // empty: the default data directory
+    std::string scene;     // empty: the game's first scene
+    int fps = 60;
+    std::string script;
+    std::string simulate;  // "match"
+    std::string player = "dedalez";
+    std::string opponent = "ecce";
+    int venue = 1;
+    float skill = 0.7f;
+    int width = 1136, height = 640;
+    bool help = false;
+
+    // Parses argv; on a bad argument returns nullopt and sets `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
+
+} // namespace app

@@ -1,0 +1,86 @@
+#include "app/GameApp.h"
+
+#include "app/MatchSimulation.h"
+#include "app/ScriptRunner.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/FileSettingsStore.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "game/scenes/GameScenes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace app {
+
+namespace {
+std::filesystem::path resourceDirectory(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0);
+    return exe.parent_path() / "Resources";
+}
+
+void installLoaders(engine::Resources& r) {
+    r.setFileLoader<engine::Texture>({".png"}, [](const std::filesystem::path& p) { return engine::loadTexture(p); });
+    r.setFileLoader<engine::Sprite>({".png"}, [](const std::filesystem::path& p) {
+        auto t = engine::loadTexture(p);
+        return t ? engine::Sprite::fromTexture(t) : nullptr;
+    });
+    r.setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
+}
+
+int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
+    ScriptRunner runner(rt, cl.fps);
+    if (cl.script.empty()) {
+        // The demo: a few seconds of play, with what happens written to the log.
+        runner.runText("wait 4\n");
+        return 0;
+    }
+    auto result = runner.runFile(cl.script);
+    if (!result.ok) {
+        std::fprintf(stderr, "%s:%d: %s\n", cl.script.c_str(), result.line, result.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int runGame(const CommandLine& cl, const char* argv0) {
+    if (cl.simulate == "match") return runMatchSimulation(cl);
+    engine::Random::seed(cl.seed);
+    const std::filesystem::path dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory() : std::filesystem::path(cl.dataDir);
+    engine::SettingsStore::setActive(std::make_shared<engine::FileSettingsStore>(dataDir));
+
+    engine::Runtime rt({cl.width, cl.height, false});
+    rt.resources().setRoot(resourceDirectory(argv0));
+    installLoaders(rt.resources());
+    game::registerGame(rt);
+
+    rt.addPlatformPump([] {
+        if (auto* services = engine::GameServices::active()) services->pump();
+    });
+    if (!game::setUpMatch(cl.player, cl.opponent, cl.venue)) {
+        std::fprintf(stderr, "quobble-tennis: unknown character or venue (player \"%s\", opponent \"%s\", venue %d)\n",
+                     cl.player.c_str(), cl.opponent.c_str(), cl.venue);
+        return 2;
+    }
+    const std::string scene = cl.scene.empty() ? game::firstScene() : cl.scene;
+    if (!rt.hasScene(scene)) {
+        std::fprintf(stderr, "quobble-tennis: no scene named \"%s\"\n", scene.c_str());
+        return 2;
+    }
+    if (!cl.headless) engine::Log::debug("no window in this build yet: running the headless demo");
+    rt.loadSceneNow(scene);
+    return runHeadless(rt, cl);
+}
+
+} // namespace app

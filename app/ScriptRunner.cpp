@@ -1,0 +1,242 @@
+#include "app/ScriptRunner.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenProbe.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+using engine::GameObject;
+
+std::vector<std::string> tokenize(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        std::string tok;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') tok += line[i++];
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) tok += line[i++];
+        }
+        out.push_back(tok);
+    }
+    return out;
+}
+
+namespace {
+bool toFloat(const std::string& s, float& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+bool toInt(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+// The text after the first `skip` tokens of the line, untouched.
+std::string restAfter(const std::string& line, int skip) {
+    std::size_t i = 0;
+    for (int t = 0; t < skip; ++t) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i < line.size() && line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') ++i;
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        }
+    }
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    std::string r = line.substr(std::min(i, line.size()));
+    while (!r.empty() && (r.back() == '\r' || r.back() == ' ')) r.pop_back();
+    if (r.size() >= 2 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
+    return r;
+}
+
+nlohmann::ordered_json objectJson(const GameObject& o) {
+    nlohmann::ordered_json j;
+    j["name"] = o.name();
+    j["active"] = o.activeSelf();
+    if (o.childCount() > 0) {
+        auto children = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < o.childCount(); ++i) children.push_back(objectJson(o.child(i)));
+        j["children"] = std::move(children);
+    }
+    return j;
+}
+} // namespace
+
+ScriptRunner::ScriptRunner(engine::Runtime& runtime, int fps) : _runtime(runtime), _fps(fps) {}
+
+void ScriptRunner::addDumpSection(std::string name, std::function<nlohmann::ordered_json()> fn) {
+    _sections.emplace_back(std::move(name), std::move(fn));
+}
+
+void ScriptRunner::frames(int n) {
+    const float dt = 1.0f / static_cast<float>(_fps);
+    for (int i = 0; i < n; ++i) _runtime.frame(dt);
+}
+
+std::optional<glm::vec2> ScriptRunner::screenCentre(GameObject& o) const {
+    if (auto p = engine::ScreenProbe::uiCentre(o)) return p;
+    engine::Camera* cam = engine::Camera::main(_runtime);
+    if (!cam) return std::nullopt;
+    glm::vec3 world = o.transform().position();
+    if (auto* c = o.getComponent<engine::Collider>()) world = c->bounds().center();
+    const glm::vec3 s = cam->worldToScreenPoint(world);
+    if (s.z <= 0) return std::nullopt;
+    return glm::vec2(s.x, s.y);
+}
+
+std::optional<std::string> ScriptRunner::textOf(GameObject& o) const { return engine::ScreenProbe::text(o); }
+
+nlohmann::ordered_json ScriptRunner::dump() const {
+    nlohmann::ordered_json j;
+    const auto& scenes = _runtime.scenes();
+    j["scene"] = scenes.empty() ? "" : scenes.front()->name();
+    auto names = nlohmann::ordered_json::array();
+    for (auto& s : scenes) names.push_back(s->name());
+    j["scenes"] = names;
+    j["time"] = _runtime.time().time;
+    j["realTime"] = _runtime.time().realtimeSinceStartup;
+    j["timeScale"] = _runtime.timeScale();
+    j["frame"] = _runtime.time().frameCount;
+    auto objects = nlohmann::ordered_json::array();
+    for (auto& s : scenes)
+        for (auto& r : s->roots()) objects.push_back(objectJson(*r));
+    j["objects"] = std::move(objects);
+    for (auto& [name, fn] : _sections) j[name] = fn();
+    return j;
+}
+
+ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return {false, false, 0, "cannot read script " + path};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return runText(ss.str());
+}
+
+ScriptRunner::Result ScriptRunner::runText(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        auto tokens = tokenize(line);
+        if (tokens.empty() || tokens[0][0] == '#') continue;
+        Result r = runLine(tokens, line);
+        r.line = number;
+        if (!r.ok || r.quit) return r;
+    }
+    return {};
+}
+
+ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, const std::string& line) {
+    auto fail = [](std::string m) { return Result{false, false, 0, std::move(m)}; };
+    const std::string& cmd = t[0];
+    auto argc = [&](std::size_t n) { return t.size() == n + 1; };
+    auto& input = _runtime.input();
+
+    if (cmd == "wait") {
+        float s;
+        if (!argc(1) || !toFloat(t[1], s) || s < 0) return fail("wait needs SECONDS");
+        frames(static_cast<int>(std::lround(s * static_cast<float>(_fps))));
+    } else if (cmd == "frames") {
+        int n;
+        if (!argc(1) || !toInt(t[1], n) || n < 0) return fail("frames needs a count");
+        frames(n);
+    } else if (cmd == "press" || cmd == "drag" || cmd == "release") {
+        float x, y;
+        if (!argc(2) || !toFloat(t[1], x) || !toFloat(t[2], y)) return fail(cmd + " needs X Y");
+        if (cmd == "press") input.pointerDown({x, y});
+        else if (cmd == "drag") input.pointerMove({x, y});
+        else input.pointerUp({x, y});
+        frames(1);
+    } else if (cmd == "swipe") {
+        float x1, y1, x2, y2, s;
+        if (!argc(5) || !toFloat(t[1], x1) || !toFloat(t[2], y1) || !toFloat(t[3], x2) || !toFloat(t[4], y2) ||
+            !toFloat(t[5], s) || s < 0)
+            return fail("swipe needs X1 Y1 X2 Y2 SECONDS");
+        input.pointerDown({x1, y1});
+        frames(1);
+        const int n = std::max(1, static_cast<int>(std::lround(s * static_cast<float>(_fps))));
+        for (int i = 1; i <= n; ++i) {
+            const float k = static_cast<float>(i) / static_cast<float>(n);
+            input.pointerMove({x1 + (x2 - x1) * k, y1 + (y2 - y1) * k});
+            frames(1);
+        }
+        input.pointerUp({x2, y2});
+        frames(1);
+    } else if (cmd == "tap") {
+        if (!argc(1)) return fail("tap needs NAME");
+        GameObject* o = _runtime.find(t[1]);
+        if (!o) return fail("tap: no active object named \"" + t[1] + "\"");
+        auto c = screenCentre(*o);
+        if (!c) return fail("tap: \"" + t[1] + "\" is not on the screen");
+        GameObject* hit = _runtime.eventSystem().pick(*c);
+        bool reaches = false;
+        for (GameObject* p = hit; p && !reaches; p = p->parent()) reaches = p == o;
+        for (GameObject* p = o; p && !reaches; p = p->parent()) reaches = p == hit;
+        if (!hit || !reaches)
+            return fail("tap: nothing by the name \"" + t[1] + "\" can be hit at (" + std::to_string(c->x) + ", " +
+                        std::to_string(c->y) + ")" + (hit ? "; \"" + hit->name() + "\" is there" : ""));
+        input.pointerDown(*c);
+        frames(1);
+        input.pointerUp(*c);
+        frames(1);
+    } else if (cmd == "key") {
+        if (!argc(1) || t[1] != "escape") return fail("key knows only \"escape\"");
+        input.keyUp(engine::Key::Escape);
+        frames(1);
+    } else if (cmd == "expect-scene") {
+        if (!argc(1)) return fail("expect-scene needs NAME");
+        const auto& scenes = _runtime.scenes();
+        const std::string open = scenes.empty() ? "" : scenes.front()->name();
+        if (open != t[1]) return fail("expected scene \"" + t[1] + "\" but \"" + open + "\" is open");
+    } else if (cmd == "expect-text") {
+        if (t.size() < 2) return fail("expect-text needs NAME TEXT");
+        const std::string expected = restAfter(line, 2);
+        GameObject* o = _runtime.find(t[1]);
+        if (!o) return fail("expect-text: no active object named \"" + t[1] + "\"");
+        auto text = textOf(*o);
+        if (!text) return fail("expect-text: \"" + t[1] + "\" shows no text");
+        if (*text != expected) return fail("expected \"" + t[1] + "\" to show \"" + expected + "\" but it shows \"" + *text + "\"");
+    } else if (cmd == "dump") {
+        if (!argc(1)) return fail("dump needs FILE");
+        std::ofstream out(t[1]);
+        if (!out) return fail("dump: cannot write " + t[1]);
+        out << dump().dump(2) << "\n";
+    } else if (cmd == "screenshot") {
+        if (!argc(1)) return fail("screenshot needs FILE");
+        if (!screenshot) return fail("screenshot: no window (run without --headless)");
+        if (!screenshot(t[1])) return fail("screenshot: could not write " + t[1]);
+    } else if (cmd == "log") {
+        engine::Log::debug(restAfter(line, 1));
+    } else if (cmd == "quit") {
+        return {true, true, 0, {}};
+    } else {
+        return fail("unknown command \"" + cmd + "\"");
+    }
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,75 @@
+#pragma once
+// Plays an automation script against a runtime stepped at a fixed frame time. One command a
+// line; blank lines and lines starting with '#' are skipped; a token with spaces is written
+// in double quotes. Screen coordinates are pixels with the origin at the bottom left.
+//
+//   wait SECONDS              run frames for that many seconds of real time
+//   frames N                  run N frames
+//   press X Y | drag X Y | release X Y
+//                             one pointer event, then one frame
+//   swipe X1 Y1 X2 Y2 SECONDS press, drags every frame along the line, release
+//   tap NAME                  press and release on the named object's screen centre,
+//                             through the event system (an error if nothing by that name
+//                             can be hit there)
+//   key escape                the back key, released
+//   expect-scene NAME         the open scene is NAME
+//   expect-text NAME TEXT     the text shown by object NAME is TEXT (rest of the line)
+//   dump FILE                 the runtime's state as JSON
+//   screenshot FILE           a PNG of the window (only when a window exists)
+//   log TEXT                  a line to the log
+//   quit                      stop here
+// A failed expectation or a bad line stops the script with its line number and a message.
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Runtime;
+class GameObject;
+} // namespace engine
+
+namespace app {
+
+class ScriptRunner {
+public:
+    struct Result {
+        bool ok = true;
+        bool quit = false;
+        int line = 0;
+        std::string message;
+    };
+    using DumpSection = std::pair<std::string, std::function<nlohmann::ordered_json()>>;
+
+    ScriptRunner(engine::Runtime& runtime, int fps);
+
+    Result runFile(const std::string& path);
+    Result runText(const std::string& text);
+
+    void addDumpSection(std::string name, std::function<nlohmann::ordered_json()> fn);
+    // Where a tap lands on an object; the default knows colliders, UI rectangles and positions.
+    std::optional<glm::vec2> screenCentre(engine::GameObject& object) const;
+    // The text an object shows (UI text or 3-D text), if any.
+    std::optional<std::string> textOf(engine::GameObject& object) const;
+    nlohmann::ordered_json dump() const;
+    std::function<bool(const std::string&)> screenshot; // set when a window exists
+
+private:
+    Result runLine(const std::vector<std::string>& tokens, const std::string& rest);
+    void frames(int n);
+
+    engine::Runtime& _runtime;
+    int _fps;
+    std::vector<DumpSection> _sections;
+};
+
+// Splits a script line into tokens; double quotes group words. `rest` receives the raw text
+// after the command and its first argument (used by `expect-text` and `log`).
+std::vector<std::string> tokenize(const std::string& line);
+
+} // namespace app

@@ -1,0 +1,245 @@
+#include "game/players/Player.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Sequence.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "game/career/DataStore.h"
+#include "game/match/Ball.h"
+#include "game/match/Extensions.h"
+#include "game/match/Global.h"
+#include "game/match/Participant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace game {
+
+namespace {
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.29578f;
+
+engine::Aabb boundsOf(std::string_view name) {
+    if (auto* rt = engine::Runtime::current())
+        if (auto* o = rt->find(name))
+            if (auto* c = o->getComponent<engine::Collider>()) return c->bounds();
+    return {};
+}
+
+engine::Aabb enclose(engine::Aabb a, const engine::Aabb& b) {
+    a.min = glm::min(a.min, b.min);
+    a.max = glm::max(a.max, b.max);
+    return a;
+}
+
+// Numbers as the default general format writes them ("0.25", "12.5", "3").
+std::string general(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+} // namespace
+
+const engine::OperationTable& Player::operations() const {
+    static const engine::OperationTable table{
+        engine::operation<&Player::onTouchHit>("onTouchHit"),
+        engine::operation<&Player::onTouchMoved>("onTouchMoved"),
+        engine::operation<&Player::onTouchReleased>("onTouchReleased"),
+        engine::operation<&Player::startTutorial>("startTutorial"),
+        engine::operation<&Player::finishTutorial>("finishTutorial"),
+    };
+    return table;
+}
+
+void Player::start() { speedTracker = runtime().find("Tennis_Speedtracker"); }
+
+GroundRect Player::getTargetRect() const {
+    engine::Aabb b;
+    if (_isServe) {
+        b = boundsOf(_serveRightSide ? "saque1" : "saque2");
+    } else {
+        b = enclose(enclose(boundsOf("fondo1"), boundsOf("saque1")), boundsOf("saque2"));
+    }
+    return {b.min.x, b.min.z, b.size().x, b.size().z};
+}
+
+float Player::swipeHeading(glm::vec2 m) {
+    // Unsigned angle between m and the screen's up vector, signed by the side m points to.
+    const float len = glm::length(m);
+    float alpha = 0;
+    if (len > 0) alpha = std::acos(std::clamp(m.y / len, -1.0f, 1.0f)) * kRadToDeg;
+    const float s = m.x < 0 ? -1.0f : 1.0f;
+    return s * alpha;
+}
+
+void Player::wedgeLimits(const GroundRect& rect, glm::vec2 p, float h, float& lo, float& hi) {
+    const glm::vec2 corners[2] = {{rect.x, rect.z}, {rect.x + rect.width, rect.z}};
+    float limits[2];
+    for (int i = 0; i < 2; ++i) {
+        glm::vec2 d = corners[i] - p;
+        const float l = glm::length(d);
+        if (l > 0) d /= l;
+        const float f = Extensions::FullAngle({d.x, d.y, 0}, {0, 1, 0});
+        const float base = h < 0 ? -180.0f : 180.0f;
+        limits[i] = base - (f - 180.0f);
+    }
+    lo = std::min(limits[0], limits[1]);
+    hi = std::max(limits[0], limits[1]);
+}
+
+glm::vec3 Player::calculateVelocity(glm::vec2 movement) {
+    const GroundRect rect = getTargetRect();
+    const glm::ivec2 screen = runtime().screenSize();
+    const float d = glm::length(glm::vec2(screen));
+    glm::vec2 m(movement.x / d, -movement.y / d);
+    float n = glm::length(m);
+
+    const glm::vec3 ballPos = ball ? ball->transform().position() : glm::vec3(0);
+    const bool spike = ball && ball->isInSpikeArea && ballPos.y > 0.7f;
+    if (spike) {
+        m.y = -1;
+        n = 1.5f * n;
+    } else if (m.y < 0) {
+        n = -n; // the finger moved down the screen
+    } else {
+        m.y = -m.y;
+    }
+
+    const float blend = nearLimit + (farLimit - nearLimit) * std::clamp(ballPos.z, 0.0f, 1.0f);
+    const float k = std::clamp(blend, 0.0f, 1.0f);
+    const float a = nearSpeedCurve.evaluate(n);
+    const float b = farSpeedCurve.evaluate(n);
+    const float speed = a + (b - a) * k;
+    engine::Log::debug("NM ->" + general(n) + "Speed ->" + general(speed) + " NSC ->" + general(a) + " FSC ->" + general(b) +
+                       " NDTN ->" + general(blend));
+
+    float e;
+    if (_isServe) e = serveAngleCurve.evaluate(n) * kDegToRad;
+    else if (spike) e = -0.15f;
+    else {
+        const float a2 = nearAngleCurve.evaluate(n);
+        const float b2 = farAngleCurve.evaluate(n);
+        e = (a2 + (b2 - a2) * k) * kDegToRad;
+    }
+
+    const float elapsed = static_cast<float>(runtime().time().time) - initialTime;
+    const float g = runtime().physics().gravity().y;
+
+    float h = swipeHeading(m);
+    float lo, hi;
+    wedgeLimits(rect, {ballPos.x, ballPos.z}, h, lo, hi);
+    h = std::clamp(h, lo, hi);
+
+    const float hr = h * kDegToRad;
+    return {speed * std::cos(e) * std::sin(hr), speed * std::sin(e) + elapsed * g, speed * std::cos(e) * std::cos(hr)};
+}
+
+bool Player::isTouch(glm::vec3) const { return ball && ball->transform().position().z >= Ball::netZ; }
+
+void Player::onTouchHit(const engine::PointerEventData& ev) {
+    if (!touchEnabled) return;
+    lastTouch = {ev.position.x, ev.position.y, 0};
+    touchMovement = glm::vec3(0);
+    initialTime = static_cast<float>(runtime().time().time);
+    if (ball && ball->isInSpikeArea) engine::Log::debug(std::string("VA A SER SPIKE ->  ") + (isTouch(lastTouch) ? "True" : "False"));
+    if (!isTouch(lastTouch) || !ball || ball->_locked) return;
+    engine::Log::debug("TOUCH START");
+    touchStarted = true;
+    finishTutorial();
+    if (sonidosGolpe) Extensions::PlayRandom(*sonidosGolpe, hitAudios);
+    if (_isServe && sonidosSaque) {
+        const bool man = Global::player1 && Global::player1->sexo == Participant::HOMBRE;
+        Extensions::PlayRandom(*sonidosSaque, man ? hitChicos : hitChicas);
+    }
+}
+
+void Player::onTouchMoved(const engine::PointerEventData& ev) {
+    if (!touchEnabled) return;
+    const glm::vec3 pos(ev.position.x, ev.position.y, 0);
+    // Movement since the last counted event: small moves are folded into the next one.
+    if (!(glm::length(pos - lastTouch) > sensitivity) || !touchStarted) return;
+    touchMovement += lastTouch - pos;
+    lastTouch = pos;
+    if (static_cast<float>(runtime().time().time) - initialTime > timeLimit) onTouchReleased(ev);
+}
+
+void Player::onTouchReleased(const engine::PointerEventData& ev) {
+    if (!touchEnabled) return;
+    const glm::vec3 pos(ev.position.x, ev.position.y, 0);
+    touchMovement += lastTouch - pos;
+    if (!touchStarted) return;
+    glm::vec3 v;
+    if (glm::length(touchMovement) > minSwipe) v = calculateVelocity({touchMovement.x, touchMovement.y});
+    else v = {0, 2, -5};
+    if (_isServe) setSpeedBoard(glm::length(v));
+    touchStarted = false;
+    _myTurn = false;
+    _isServe = false;
+    if (ball) {
+        ball->playerHit(v);
+        ball->endPlayerHit();
+    }
+}
+
+void Player::setSpeedBoard(float speed) {
+    if (!speedTracker) return;
+    if (auto* text = speedTracker->getComponentInChildren<engine::TextMesh>(true)) {
+        const long shown = std::lround(20.0f * speed);
+        text->text = shown == 0 ? std::string() : std::to_string(shown);
+    }
+}
+
+void Player::update() {
+    if (!ball || !touchStarted) return;
+    if (ball->transform().position().z < Ball::netZ) {
+        auto* rb = ball->rigidbody();
+        if (rb && rb->velocity().z < 0) {
+            touchStarted = false;
+            _myTurn = false;
+            ball->endPlayerHit();
+        }
+    }
+}
+
+void Player::serve(bool a_serveRightSide) {
+    _myTurn = true;
+    _isServe = true;
+    _serveRightSide = a_serveRightSide;
+    if (DataStore::isFirstTime()) startTutorial();
+}
+
+void Player::startTutorial() {
+    if (TutorialBall && ball) {
+        TutorialBall->gameObject().setActive(true);
+        TutorialBall->transform().setPosition(ball->transform().position());
+        if (auto* rb = TutorialBall->gameObject().getComponent<engine::Rigidbody>())
+            rb->setVelocity({_serveRightSide ? 1.52f : tutorialSpeed.x, 2.15f, -10.1f});
+    }
+    if (Tutorial) Tutorial->setActive(true);
+    startSequence(updateTutorial(), "updateTutorial");
+    invoke("startTutorial", 2.0f);
+}
+
+engine::Sequence Player::updateTutorial() {
+    for (;;) {
+        if (TutorialBall) TutorialBall->Emit(5);
+        co_await engine::nextFrame();
+    }
+}
+
+void Player::finishTutorial() {
+    if (TutorialBall) TutorialBall->gameObject().setActive(false);
+    if (Tutorial) Tutorial->setActive(false);
+    stopSequence("updateTutorial");
+    cancelInvoke("startTutorial");
+}
+
+} // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The crowd: stands of finger figures behind the opponent's end and along both sides,
+// built at random from one template when the match scene starts. On applause every figure
+// gets a 20% chance per frame to hop and a random applause clip plays, for 2 s.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class AudienceFinger;
+class Ball;
+
+class Audience : public engine::Component {
+public:
+    static constexpr std::size_t kCapacity = 200;
+
+    std::vector<std::shared_ptr<engine::AudioClip>> applauseAudios;
+    std::shared_ptr<engine::AudioClip> restAudio; // not used by any behaviour
+    Ball* ball = nullptr;
+    std::vector<AudienceFinger*> _fingers;
+    engine::AudioSource* sonidoFondo = nullptr; // not used by any behaviour
+    engine::AudioSource* sonidoAplausos = nullptr;
+
+    void Applause();
+    void StopApplause();
+    void Rest() {}
+    void addFinger(float a_x, float a_y, float a_z, int a_number);
+    // Generates the stands and returns how many figures were created.
+    int buildStands();
+
+    void start() override;
+    const engine::OperationTable& operations() const override;
+};
+
+} // namespace game

@@ -1,0 +1,321 @@
+#include "game/presentation/GameGUI.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Sequence.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PhysicsRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/match/Global.h"
+#include "game/match/Participant.h"
+#include "game/match/Referee.h"
+#include "game/presentation/CameraEvents.h"
+#include "game/presentation/Escenario.h"
+#include "game/screens/ScreenManager.h"
+
+#include <sstream>
+#include <vector>
+
+namespace game {
+
+bool GameGUI::isShowingAdd = false;
+
+const engine::OperationTable& GameGUI::operations() const {
+    static const engine::OperationTable table{
+        engine::operation<&GameGUI::initAll>("initAll"),
+        engine::operation<&GameGUI::HideState>("HideState"),
+        engine::operation<&GameGUI::changeContinueButtonY>("changeContinueButtonY"),
+        engine::operation<&GameGUI::changeExitButtonY>("changeExitButtonY"),
+        engine::operation<&GameGUI::gotoMenu_main>("gotoMenu_main"),
+        engine::operation<&GameGUI::gotoMenu_tournament>("gotoMenu_tournament"),
+        engine::operation<&GameGUI::changeLoaderAlpha>("changeLoaderAlpha"),
+        engine::operation<&GameGUI::togglePause>("togglePause"),
+        engine::operation<&GameGUI::onExit>("onExit"),
+        engine::operation<&GameGUI::hideMenuPause>("hideMenuPause"),
+        engine::operation<&GameGUI::stopTime>("stopTime"),
+        engine::operation<&GameGUI::fadeIn>("fadeIn"),
+        engine::operation<&GameGUI::fadeOut>("fadeOut"),
+        engine::operation<&GameGUI::fadeTo>("fadeTo"),
+    };
+    return table;
+}
+
+namespace {
+engine::Text* textIn(engine::GameObject* o) { return o ? o->getComponentInChildren<engine::Text>(true) : nullptr; }
+
+engine::RectTransform* rectOf(engine::Component* c) {
+    return c ? c->gameObject().getComponent<engine::RectTransform>() : nullptr;
+}
+
+engine::PhysicsRaycaster* mainRaycaster() {
+    auto* rt = engine::Runtime::current();
+    if (!rt) return nullptr;
+    engine::Camera* cam = engine::Camera::main(*rt);
+    return cam ? cam->gameObject().getComponent<engine::PhysicsRaycaster>() : nullptr;
+}
+} // namespace
+
+void GameGUI::awake() {
+    runtime().loadSceneAdditive("field");
+    changeLoaderAlpha(1);
+    disableTouches();
+    initAll();
+}
+
+void GameGUI::initAll() {
+    if (!Escenario::goinstance) {
+        invoke("initAll", 0.5f);
+        return;
+    }
+    if (isPaused) toggleMenuPause();
+    fadeIn();
+    Escenario::goinstance->setActive(true);
+    for (engine::GameObject* o : {goPlayer, goBall, goMainCamera, goCanvas, goOpponent, goReferee})
+        if (o) o->setActive(true);
+    disableTouches();
+    if (auto* music = Global::musicaLoop.get(); music && music->isPlaying()) startSequence(fadeOutMusic(), "fadeOutMusic");
+    initGUI();
+}
+
+engine::Sequence GameGUI::fadeOutMusic() {
+    for (;;) {
+        engine::AudioSource* music = Global::musicaLoop.get();
+        if (!music) co_return;
+        if (music->volume() <= 0) {
+            music->stop();
+            music->setVolume(1);
+            if (referee) referee->Applausos();
+            co_return;
+        }
+        music->setVolume(music->volume() - 0.01f);
+        co_await engine::nextFrame();
+    }
+}
+
+void GameGUI::initGUI() {
+    auto& res = runtime().resources();
+    auto badge = [&](engine::Image* photo, Participant* p) {
+        if (!photo || !p) return;
+        if (auto* t = textIn(&photo->gameObject())) t->text = p->name;
+        if (engine::GameObject* child = photo->gameObject().findChild("Photo"))
+            if (auto* img = child->getComponent<engine::Image>()) img->sprite = res.load<engine::Sprite>("GUI/players/" + p->alias);
+    };
+    badge(photo_player, Global::player1);
+    badge(photo_opponent, Global::player2);
+    auto big = [&](engine::Image* photo, Participant* p) {
+        if (!photo || !p) return;
+        if (auto* t = textIn(&photo->gameObject())) t->text = p->name;
+        photo->sprite = res.load<engine::Sprite>("GUI/players/" + p->alias);
+    };
+    big(big_photo_player, Global::player1);
+    big(big_photo_opponent, Global::player2);
+    if (state) state->gameObject().setActive(false);
+    _continueButtonPosition = {0, 213};
+    _exitButtonPosition = {0, 130};
+    if (auto* r = rectOf(continueButton)) r->anchoredPosition = {0, 640};
+    if (auto* r = rectOf(exit)) r->anchoredPosition = {0, 640};
+}
+
+void GameGUI::disableTouches() {
+    if (auto* r = mainRaycaster()) {
+        engine::Log::debug("DISABLE TOUCH");
+        r->setEnabled(false);
+    }
+}
+
+void GameGUI::enableTouches() {
+    if (auto* r = mainRaycaster()) {
+        engine::Log::debug("ENABLE TOUCH");
+        if (!isShowingAdd && CameraEvents::isGameStarted) r->setEnabled(true);
+    }
+}
+
+void GameGUI::update() {
+    auto& input = runtime().input();
+    if (fingerTrail && GUICamera) {
+        bool down = false;
+        glm::vec2 p(0);
+        if (!runtime().handheld() && input.getMouseButton(0)) {
+            down = true;
+            p = input.mousePosition();
+        } else if (runtime().handheld() && input.touchCount() > 0) {
+            down = true;
+            p = input.touch(0).position;
+        }
+        if (down) fingerTrail->transform().setPosition(GUICamera->screenToWorldPoint({p.x, p.y, 0}) + glm::vec3(0, 0, 1));
+    }
+    if (input.getKeyUp(engine::Key::Escape)) {
+        if (isPaused || matchOver()) gotoMenu_main();
+        else toggleMenuPause();
+    }
+}
+
+void GameGUI::tweenValue(float from, float to, float seconds, const char* op, bool realTime, int ease) {
+    engine::Tween t = engine::Tween::value(from, to, seconds);
+    t.realTime = realTime;
+    t.ease = static_cast<engine::Ease>(ease);
+    t.onUpdate = engine::Binding::to(*this, op);
+    runtime().tweens().start(gameObject(), std::move(t));
+}
+
+void GameGUI::toggleMenuPause() {
+    auto* cr = rectOf(continueButton);
+    auto* er = rectOf(exit);
+    auto stopButtons = [&] {
+        if (continueButton) runtime().tweens().stopAll(continueButton->gameObject());
+        if (exit) runtime().tweens().stopAll(exit->gameObject());
+        runtime().tweens().stopAll(gameObject());
+    };
+    const int back = static_cast<int>(engine::Ease::EaseOutBack);
+    if (!isPaused) {
+        disableTouches();
+        runtime().setTimeScale(0);
+        if (continueButton) continueButton->gameObject().setActive(true);
+        if (exit) exit->gameObject().setActive(true);
+        stopButtons();
+        tweenValue(cr ? cr->anchoredPosition.y : 640, _continueButtonPosition.y, 0.6f, "changeContinueButtonY", true, back);
+        tweenValue(er ? er->anchoredPosition.y : 640, _exitButtonPosition.y, 0.6f, "changeExitButtonY", true, back);
+        if (fingerTrail) fingerTrail->setEnabled(false);
+        isPaused = true;
+    } else {
+        enableTouches();
+        runtime().setTimeScale(1);
+        stopButtons();
+        tweenValue(cr ? cr->anchoredPosition.y : 640, 640, 0.6f, "changeContinueButtonY", true, back);
+        tweenValue(er ? er->anchoredPosition.y : 640, 640, 0.6f, "changeExitButtonY", true, back);
+        isPaused = false;
+    }
+}
+
+void GameGUI::togglePause() { toggleMenuPause(); }
+
+void GameGUI::hideMenuPause() {
+    if (continueButton) continueButton->gameObject().setActive(false);
+    if (exit) exit->gameObject().setActive(false);
+    if (fingerTrail) fingerTrail->setEnabled(true);
+}
+
+void GameGUI::stopTime() { runtime().setTimeScale(0); }
+
+void GameGUI::changeContinueButtonY(float newy) {
+    if (auto* r = rectOf(continueButton)) r->anchoredPosition = {r->anchoredPosition.x, newy};
+}
+
+void GameGUI::changeExitButtonY(float newy) {
+    if (auto* r = rectOf(exit)) r->anchoredPosition = {r->anchoredPosition.x, newy};
+}
+
+void GameGUI::ShowState(const std::string& a_state) {
+    if (!state) return;
+    state->gameObject().setActive(true);
+    state->text = a_state;
+    engine::Transform& t = state->transform();
+    t.setLocalScale({1, 1, 1});
+    engine::Tween grow = engine::Tween::scaleFrom({0, 0, 0}, {1, 1, 1}, 0.5f);
+    grow.ease = engine::Ease::EaseOutBack;
+    grow.realTime = true;
+    t.setLocalScale({0, 0, 0});
+    runtime().tweens().start(state->gameObject(), std::move(grow));
+    invoke("HideState", 1.5f);
+}
+
+void GameGUI::HideState() {
+    if (!state) return;
+    engine::Tween shrink = engine::Tween::scaleTo({0, 0, 0}, 0.2f);
+    shrink.ease = engine::Ease::EaseInBack;
+    shrink.realTime = true;
+    runtime().tweens().start(state->gameObject(), std::move(shrink));
+}
+
+void GameGUI::setScores(const std::string& score1, const std::string& score2) {
+    auto set = [](engine::GameObject* board, const std::string& s) {
+        if (!board) return;
+        if (engine::GameObject* points = board->findChild("Points"))
+            if (auto* t = points->getComponent<engine::Text>()) t->text = s;
+    };
+    set(score_player, score1);
+    set(score_opponent, score2);
+}
+
+void GameGUI::setSetPoints(int score1, int score2) {
+    setPlayerSets(1, score1);
+    setPlayerSets(2, score2);
+}
+
+void GameGUI::setPlayerSets(int a_player, int a_sets) {
+    engine::GameObject* board = a_player == 1 ? score_player : score_opponent;
+    if (!board) return;
+    engine::GameObject* points = board->findChild("Points");
+    if (!points) return;
+    static std::vector<engine::Image*> lights;
+    lights.clear();
+    points->getComponentsInChildren(lights, true);
+    auto& res = runtime().resources();
+    auto on = res.load<engine::Sprite>("GUI/led_on");
+    auto off = res.load<engine::Sprite>("GUI/led_off");
+    for (std::size_t i = 0; i < lights.size(); ++i) lights[i]->sprite = static_cast<int>(i) < a_sets ? on : off;
+}
+
+void GameGUI::win(Participant* a_player) {
+    // The end sequence builds on this: from here the match is over.
+    if (state) state->gameObject().setActive(false);
+    _playerWon = a_player;
+}
+
+void GameGUI::onExit() {
+    runtime().setTimeScale(1);
+    fadeOut();
+    invoke("gotoMenu_main", 0.5f);
+}
+
+void GameGUI::gotoMenu_main() {
+    if (screenManager) screenManager->changeLevel("menu_main");
+    else {
+        runtime().setTimeScale(1);
+        runtime().loadScene("menu_main");
+    }
+}
+
+void GameGUI::gotoMenu_tournament() {
+    if (screenManager) screenManager->changeLevel("menu_tournament");
+    else {
+        runtime().setTimeScale(1);
+        runtime().loadScene("menu_tournament");
+    }
+}
+
+void GameGUI::onApplicationPause(bool paused) {
+    if (paused && isPaused) toggleMenuPause();
+    else if (!paused && !isPaused && !matchOver()) toggleMenuPause();
+}
+
+void GameGUI::changeLoaderAlpha(float value) {
+    if (!Loader) return;
+    Loader->setActive(value > 0);
+    if (auto* g = Loader->getComponent<engine::CanvasGroup>()) g->alpha = value;
+}
+
+void GameGUI::fadeIn() { tweenValue(1, 0, 0.4f, "changeLoaderAlpha", false, static_cast<int>(engine::kDefaultEase)); }
+void GameGUI::fadeOut() { tweenValue(0, 1, 0.4f, "changeLoaderAlpha", false, static_cast<int>(engine::kDefaultEase)); }
+
+void GameGUI::fadeTo(float value) {
+    float current = 0;
+    if (Loader)
+        if (auto* g = Loader->getComponent<engine::CanvasGroup>()) current = g->alpha;
+    engine::Tween t = engine::Tween::value(current, value, 0.5f);
+    t.onUpdate = engine::Binding::to(*this, "changeLoaderAlpha");
+    runtime().tweens().start(gameObject(), std::move(t));
+}
+
+} // namespace game

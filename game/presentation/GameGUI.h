@@ -1,0 +1,101 @@
+#pragma once
+// The match screen's controller. It brings the match up behind the loader overlay (loads
+// the venue scenery, waits for it, switches the match's objects on, fills in the badges),
+// owns the screen furniture the referee drives (score boards, set lights, the call banner),
+// gates the user's touches, draws the finger trail, runs the pause menu and the way out, and
+// reacts to the application going to the background. The match's end (win and after) is
+// the end sequence.
+
+#include "engine/core/Component.h"
+#include "game/screens/View.h"
+
+#include <glm/vec2.hpp>
+
+#include <string>
+
+namespace engine {
+class Animator;
+class Button;
+class Camera;
+class Canvas;
+class GameObject;
+class Image;
+class Text;
+class TrailRenderer;
+} // namespace engine
+
+namespace game {
+
+class Participant;
+class Referee;
+class ScreenManager;
+
+class GameGUI : public View {
+public:
+    engine::Canvas* canvas = nullptr;
+    engine::Image* photo_player = nullptr;
+    engine::Image* photo_opponent = nullptr;
+    engine::Image* big_photo_player = nullptr;
+    engine::Image* big_photo_opponent = nullptr;
+    engine::Text* wins = nullptr;
+    engine::Button* continueWin = nullptr;
+    engine::Text* state = nullptr;
+    engine::Button* continueButton = nullptr;
+    engine::Button* exit = nullptr;
+    engine::TrailRenderer* fingerTrail = nullptr;
+    engine::Camera* GUICamera = nullptr;
+    ScreenManager* screenManager = nullptr;
+    engine::GameObject* score_player = nullptr;
+    engine::GameObject* score_opponent = nullptr;
+    Participant* _playerWon = nullptr;
+    glm::vec2 _continueButtonPosition{0};
+    glm::vec2 _exitButtonPosition{0};
+    bool isPaused = false;
+    engine::GameObject* Loader = nullptr;
+    Referee* referee = nullptr;
+    static bool isShowingAdd;
+    engine::GameObject* goPlayer = nullptr;
+    engine::GameObject* goBall = nullptr;
+    engine::GameObject* goMainCamera = nullptr;
+    engine::GameObject* goCanvas = nullptr;
+    engine::GameObject* goOpponent = nullptr;
+    engine::GameObject* goReferee = nullptr;
+
+    void ShowState(const std::string& a_state);
+    void HideState();
+    void setScores(const std::string& score1, const std::string& score2);
+    void setSetPoints(int score1, int score2);
+    void setPlayerSets(int a_player, int a_sets);
+    void win(Participant* a_player);
+    static void enableTouches();
+    static void disableTouches();
+
+    void initAll();
+    void initGUI();
+    void togglePause();
+    void toggleMenuPause();
+    void hideMenuPause();
+    void stopTime();
+    void onExit();
+    void gotoMenu_main();
+    void gotoMenu_tournament();
+    void changeContinueButtonY(float newy);
+    void changeExitButtonY(float newy);
+    void changeLoaderAlpha(float value);
+    void fadeIn();
+    void fadeOut();
+    void fadeTo(float value);
+
+    bool matchOver() const { return _playerWon != nullptr; }
+
+    void awake() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+    const engine::OperationTable& operations() const override;
+
+private:
+    engine::Sequence fadeOutMusic();
+    void tweenValue(float from, float to, float seconds, const char* operation, bool realTime, int ease);
+};
+
+} // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+// The feel of a shot: the five curves that turn a swipe into speed and elevation, and the
+// depth blend's limits. Inputs are the swipe's length over the screen diagonal (positive for
+// an upward swipe, negative for a downward one, up to 1.5 for a spike).
+//
+// Intent, for a phone in landscape (diagonal about 1300 px):
+// - A natural upward flick, a fifth to a third of the diagonal in 60-200 ms, lands in the
+//   opponent's court: 0.2 drops just past the service line, 0.3 lands deep, beyond ~0.38 the
+//   ball flies long. Speed grows with length, elevation falls: longer swipes go deeper and
+//   faster and flatter, so the risk of a long ball is the price of pace.
+// - A downward swipe is a soft, high ball (a lob): speed rises slowly with length and the
+//   elevation stays around 45-55 degrees.
+// - Near the net (ball within a unit of it) shots are slower and flatter: volleys.
+// - Serves use the far speed curve with their own elevations, flatter than rally shots since
+//   the ball is struck higher; 0.2-0.33 of the diagonal lands in the service box.
+// The swipe's own duration lowers the vertical speed by duration x g (about 1 unit per
+// second for 0.1 s); the elevations allow for that.
+
+#include "engine/tween/AnimationCurve.h"
+
+namespace game::tuning {
+
+inline engine::AnimationCurve farSpeed() {
+    return engine::AnimationCurve({{-1.0f, 12.0f, 0, 0}, {-0.4f, 10.0f, 4, 4}, {-0.2f, 8.5f, 6, 6}, {0.0f, 5.0f, 20, 20},
+                                   {0.1f, 7.5f, 22, 22}, {0.2f, 9.5f, 21, 21}, {0.3f, 11.6f, 19, 19}, {0.4f, 13.4f, 15, 15},
+                                   {0.6f, 16.0f, 10, 10}, {1.0f, 20.0f, 6, 6}, {1.5f, 22.0f, 0, 0}});
+}
+inline engine::AnimationCurve nearSpeed() {
+    return engine::AnimationCurve({{-1.0f, 9.0f, 0, 0}, {-0.3f, 7.0f, 4, 4}, {0.0f, 3.0f, 18, 18}, {0.2f, 6.5f, 15, 15},
+                                   {0.4f, 9.0f, 10, 10}, {1.0f, 14.0f, 5, 5}, {1.5f, 16.0f, 0, 0}});
+}
+inline engine::AnimationCurve farAngle() {
+    return engine::AnimationCurve({{-1.0f, 50.0f, 0, 0}, {-0.4f, 52.0f, 0, 0}, {-0.2f, 50.0f, 0, 0}, {0.0f, 40.0f, -90, -90},
+                                   {0.1f, 30.0f, -75, -75}, {0.2f, 24.5f, -45, -45}, {0.3f, 20.5f, -30, -30},
+                                   {0.4f, 18.0f, -20, -20}, {0.6f, 15.0f, -10, -10}, {1.0f, 11.0f, 0, 0}});
+}
+inline engine::AnimationCurve nearAngle() {
+    return engine::AnimationCurve({{-1.0f, 45.0f, 0, 0}, {-0.3f, 40.0f, 0, 0}, {0.0f, 20.0f, -80, -80}, {0.2f, 8.0f, -35, -35},
+                                   {0.4f, 4.0f, -10, -10}, {1.0f, 2.0f, 0, 0}});
+}
+inline engine::AnimationCurve serveAngle() {
+    return engine::AnimationCurve({{-1.0f, 40.0f, 0, 0}, {-0.2f, 35.0f, 0, 0}, {0.0f, 34.0f, -60, -60}, {0.1f, 28.0f, -65, -65},
+                                   {0.2f, 21.5f, -70, -70}, {0.3f, 14.5f, -50, -50}, {0.4f, 10.0f, -30, -30},
+                                   {0.6f, 6.0f, -12, -12}, {1.0f, 3.0f, 0, 0}});
+}
+// The blend follows the ball's depth over the first unit from the net: near curves at the
+// net, far curves from one unit back.
+constexpr float kNearLimit = 0.0f;
+constexpr float kFarLimit = 1.0f;
+
+} // namespace game::tuning

@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers the scene builders share: materials, resources by path, UI elements.
+
+#include "engine/render/Material.h"
+#include "engine/ui/Text.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Scene;
+struct AudioClip;
+struct PhysicMaterial;
+struct Sprite;
+struct Texture;
+} // namespace engine
+
+namespace game::kit {
+
+std::shared_ptr<engine::Material> material(std::string name, glm::vec4 color, std::shared_ptr<engine::Texture> texture = nullptr,
+                                           engine::Shading shading = engine::Shading::Lit);
+std::shared_ptr<engine::Texture> texture(const std::string& path);
+std::shared_ptr<engine::Sprite> sprite(const std::string& path);
+std::shared_ptr<engine::AudioClip> clip(const std::string& path);
+std::shared_ptr<engine::PhysicMaterial> physicMaterial(const std::string& path);
+
+// A UI element: a child with a rectangle anchored at `anchor` (both corners), of `size`, at
+// `position` from the anchor.
+engine::GameObject& element(engine::Scene& s, engine::GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 position,
+                            glm::vec2 size);
+engine::GameObject& stretched(engine::Scene& s, engine::GameObject& parent, const char* name);
+engine::Text& label(engine::GameObject& o, const std::string& text, float size, glm::vec4 color,
+                    engine::TextAlignment align = engine::TextAlignment::MiddleCenter, bool bold = true);
+
+} // namespace game::kit

@@ -1,0 +1,16 @@
+#pragma once
+// The scene builders of the game.
+
+namespace engine {
+class Runtime;
+class Scene;
+} // namespace engine
+
+namespace game {
+
+void buildGameScene(engine::Scene& scene);
+void buildFieldScene(engine::Scene& scene);
+// A ball dropped on a court, each bounce logged: shows the runtime at work on its own.
+void registerDemo(engine::Runtime& runtime);
+
+} // namespace game

@@ -1,0 +1,24 @@
+#include "game/screens/ScreenManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+
+#include <vector>
+
+namespace game {
+
+void ScreenManager::awake() {
+    std::vector<ScreenManager*> all;
+    runtime().findObjectsOfType(all);
+    if (all.size() >= 2 && all.front() != this) runtime().destroy(all.front()->gameObject());
+}
+
+void ScreenManager::changeLevel(const std::string& name) {
+    runtime().setTimeScale(1);
+    runtime().loadScene(name);
+}
+
+void ScreenManager::loadWebpage(const std::string& webpage) { engine::Application::openURL(webpage); }
+
+} // namespace game
