@@ -1,0 +1,201 @@
+#include "engine/physics/detail/WorldState.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/detail/CapacityWarmUp.h"
+#include "engine/physics/detail/Convert.h"
+#include "engine/physics/detail/ShapeFactory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine::detail {
+namespace {
+
+// Reserved up front so that a match never grows these during play.
+constexpr std::size_t kReservedBodies = 128;
+constexpr std::size_t kReservedPairs = 2 * CapacityWarmUp::kPairs;
+constexpr int kPoolSize = 1024;  // Bullet's default pools (4096 each) cost megabytes
+
+btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b)
+{
+    return 0.5f * (a->getRestitution() + b->getRestitution());
+}
+
+btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b)
+{
+    return 0.5f * (a->getFriction() + b->getFriction());
+}
+
+btDefaultCollisionConstructionInfo poolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    return info;
+}
+
+} // namespace
+
+WorldState::WorldState(glm::vec3 g)
+    : configuration(poolSizes()),
+      dispatcher(&configuration),
+      world(&dispatcher, &broadphase, &solver, &configuration),
+      gravity(g)
+{
+    // Bullet multiplies by default; these globals are read for every new contact point.
+    gCalculateCombinedRestitutionCallback = averageRestitution;
+    gCalculateCombinedFrictionCallback = averageFriction;
+
+    world.setGravity(toBt(gravity));
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    CapacityWarmUp::run(world);
+    bodies.reserve(kReservedBodies);
+    freeSlots.reserve(kReservedBodies);
+    events.reserve(kReservedPairs);
+    contacts.reserve(kReservedPairs);
+}
+
+WorldState::~WorldState()
+{
+    for (BodySlot& slot : bodies)
+        if (slot.alive && slot.enabled)
+            world.removeRigidBody(slot.body.get());
+}
+
+BodySlot* WorldState::find(BodyId id)
+{
+    if (id.index >= bodies.size())
+        return nullptr;
+    BodySlot& slot = bodies[id.index];
+    return (slot.alive && slot.generation == id.generation) ? &slot : nullptr;
+}
+
+BodySlot* WorldState::findOrWarn(BodyId id, const char* operation)
+{
+    BodySlot* slot = find(id);
+    if (!slot)
+        Log::warning(std::string("PhysicsWorld::") + operation + ": the body is not alive");
+    return slot;
+}
+
+std::uint32_t WorldState::takeSlot()
+{
+    if (!freeSlots.empty()) {
+        const std::uint32_t index = freeSlots.back();
+        freeSlots.pop_back();
+        return index;
+    }
+    bodies.emplace_back();
+    return static_cast<std::uint32_t>(bodies.size() - 1);
+}
+
+void WorldState::releaseSlot(std::uint32_t index)
+{
+    BodySlot& slot = bodies[index];
+    if (slot.enabled)
+        world.removeRigidBody(slot.body.get());
+    contacts.forget(index);
+    slot.body.reset();
+    slot.shape.reset();
+    slot.alive = false;
+    slot.enabled = false;
+    slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
+    freeSlots.push_back(index);
+}
+
+void WorldState::applyGravity(BodySlot& slot)
+{
+    // Bodies carry BT_DISABLE_WORLD_GRAVITY, so this is the only place gravity is set.
+    slot.body->setGravity(slot.simulated() && slot.useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+}
+
+void WorldState::applyMaterial(BodySlot& slot)
+{
+    const auto clean = [](float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; };
+    slot.body->setRestitution(clean(slot.material.bounciness, 0.0f, 1.0f));
+    slot.body->setFriction(clean(slot.material.dynamicFriction, 0.0f, 1000.0f));
+}
+
+void WorldState::configureMotion(BodySlot& slot)
+{
+    btRigidBody& body = *slot.body;
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (slot.dynamic && slot.kinematic)
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    if (slot.simulated()) {
+        btVector3 inertia(0, 0, 0);
+        slot.shape->calculateLocalInertia(slot.mass, inertia);
+        body.setMassProps(slot.mass, inertia);
+    } else {
+        // Kinematic bodies need Bullet's zero mass too, or the solver would push them.
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    body.updateInertiaTensor();
+    ShapeFactory::setContinuous(body, slot.kind, slot.halfExtents, slot.radius, slot.continuous && slot.simulated());
+}
+
+void WorldState::addToWorld(BodySlot& slot)
+{
+    // All filter bits set: PairFilter alone decides which pairs exist.
+    world.addRigidBody(slot.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    if (slot.dynamic)
+        slot.body->forceActivationState(DISABLE_DEACTIVATION);  // a ball at its apex must not fall asleep
+    applyGravity(slot);
+}
+
+void WorldState::step(float dt)
+{
+    for (BodySlot& slot : bodies)
+        slot.stepVelocity = slot.alive && slot.simulated() ? toGlm(slot.body->getLinearVelocity()) : glm::vec3(0.0f);
+
+    // maxSubSteps 0 is Bullet's variable-step mode: exactly one internal step of dt.
+    world.stepSimulation(dt, 0, dt);
+
+    collectTouchingPairs();
+    contacts.finishStep(events);
+    for (ContactEvent& event : events) {
+        const BodySlot& a = bodies[event.a.index];
+        const BodySlot& b = bodies[event.b.index];
+        event.a.generation = a.generation;
+        event.b.generation = b.generation;
+        event.userA = a.user;
+        event.userB = b.user;
+        event.relativeVelocity = a.stepVelocity - b.stepVelocity;
+    }
+}
+
+void WorldState::collectTouchingPairs()
+{
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold->getNumContacts();
+        if (points == 0)
+            continue;
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        int deepest = 0;
+        bool pushed = false;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() < manifold->getContactPoint(deepest).getDistance())
+                deepest = p;
+            pushed = pushed || point.getAppliedImpulse() > 0.0f;
+        }
+        // A resting ball hovers around distance 0; the solver pushing on a point a hair
+        // apart is still a touch, or a rolling ball would flicker between end and begin.
+        const btManifoldPoint& point = manifold->getContactPoint(deepest);
+        if (point.getDistance() > 0.0f && (trigger || !pushed))
+            continue;
+        contacts.add(static_cast<std::uint32_t>(a->getUserIndex()), static_cast<std::uint32_t>(b->getUserIndex()),
+                     trigger, toGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                     toGlm(point.m_normalWorldOnB), point.getDistance());
+    }
+}
+
+} // namespace engine::detail

@@ -1,0 +1,68 @@
+#pragma once
+// Everything behind PhysicsWorld: the Bullet world with its collaborators, the body
+// table, the contact tracker and the helpers that keep a body's Bullet settings in line
+// with its slot. Kept out of PhysicsWorld.h so that no user of the world sees Bullet.
+
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/detail/BodySlot.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PairFilter.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::detail {
+
+struct WorldState {
+    explicit WorldState(glm::vec3 gravity);
+    ~WorldState();
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    BodySlot* find(BodyId id);
+    // As find, and logs a warning naming `operation` when the body is gone.
+    BodySlot* findOrWarn(BodyId id, const char* operation);
+    std::uint32_t takeSlot();
+    void releaseSlot(std::uint32_t index);
+
+    void applyGravity(BodySlot& slot);
+    void applyMaterial(BodySlot& slot);
+    // Mass, flags and swept collision for the slot's current kind of body.
+    void configureMotion(BodySlot& slot);
+    void addToWorld(BodySlot& slot);
+
+    // Takes the body out of Bullet's world around a change Bullet only picks up on
+    // insertion (its lists of static and moving bodies, its cached pairs and shapes).
+    template <class Change>
+    void reinsert(BodySlot& slot, Change change)
+    {
+        if (slot.enabled)
+            world.removeRigidBody(slot.body.get());
+        change();
+        if (slot.enabled)
+            addToWorld(slot);
+    }
+
+    // One Bullet step of dt, then this step's events.
+    void step(float dt);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    BulletWorld world;
+    ContactTracker contacts;
+    std::vector<BodySlot> bodies;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<ContactEvent> events;
+    glm::vec3 gravity;
+
+private:
+    void collectTouchingPairs();
+};
+
+} // namespace engine::detail
