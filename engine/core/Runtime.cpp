@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace engine {
 
@@ -108,9 +109,12 @@ void Runtime::deactivate(Component& c) {
     _scheduler.stop(c, {});
 }
 
-Runtime::BuildBatch::BuildBatch(Runtime& r) : _r(r) { ++_r._buildDepth; }
+Runtime::BuildBatch::BuildBatch(Runtime& r) : _r(r), _exceptions(std::uncaught_exceptions()) { ++_r._buildDepth; }
 Runtime::BuildBatch::~BuildBatch() {
-    if (--_r._buildDepth == 0) _r.finishBuildBatch();
+    if (--_r._buildDepth != 0) return;
+    // A build that is failing is taken away whole: nothing of it is awoken.
+    if (std::uncaught_exceptions() > _exceptions) _r._pendingAwake.clear();
+    else _r.finishBuildBatch();
 }
 
 void Runtime::finishBuildBatch() {

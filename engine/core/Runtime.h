@@ -113,6 +113,7 @@ public:
         BuildBatch& operator=(const BuildBatch&) = delete;
     private:
         Runtime& _r;
+        int _exceptions;
     };
 
     // --- Clocks, screen, subsystems ----------------------------------------------------
