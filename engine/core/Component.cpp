@@ -27,6 +27,7 @@ void Component::setEnabled(bool enabled) {
     if (!_awoken || _destroyed || !_gameObject->activeInHierarchy()) return;
     if (enabled && !_enabledCalled) {
         _enabledCalled = true;
+        if (!_started) runtime().noteStartPending();
         onEnable();
     } else if (!enabled && _enabledCalled) {
         _enabledCalled = false;

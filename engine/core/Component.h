@@ -75,9 +75,11 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The base versions only note that a component has none of its own, so that the runtime
+    // stops calling them (a derived version that calls the base one opts out the same way).
+    virtual void fixedUpdate() { _skip |= kSkipFixed; }
+    virtual void update() { _skip |= kSkipUpdate; }
+    virtual void lateUpdate() { _skip |= kSkipLate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -100,6 +102,8 @@ private:
     bool _started = false;
     bool _enabledCalled = false; // onEnable delivered and not yet matched by onDisable
     bool _destroyed = false;     // onDestroy delivered / destruction pending
+    static constexpr unsigned char kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
+    unsigned char _skip = 0;     // per-frame callbacks this component does not have
 };
 
 } // namespace engine

@@ -94,6 +94,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
 
     _parent = newParent;
+    _transform.markStale();
     if (newParent) {
         if (newParent->_scene != _scene) setSceneRecursive(newParent->_scene);
         newParent->_children.push_back(std::move(self));

@@ -97,6 +97,7 @@ void Runtime::activate(Component& c) {
     }
     if (c._enabled && !c._enabledCalled) {
         c._enabledCalled = true;
+        if (!c._started) _startsPending = true;
         c.onEnable();
     }
 }
@@ -134,6 +135,14 @@ std::size_t Runtime::componentCount() const {
 }
 
 void Runtime::runPendingStarts() {
+    // Only after something was enabled that has not started; a start may enable more.
+    while (_startsPending) {
+        _startsPending = false;
+        startPending();
+    }
+}
+
+void Runtime::startPending() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
         if (c && c->_enabledCalled && !c->_started) {
@@ -398,7 +407,7 @@ void Runtime::physicsStep() {
     const std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_enabledCalled && c->_started) c->fixedUpdate();
+        if (c && c->_enabledCalled && c->_started && !(c->_skip & Component::kSkipFixed)) c->fixedUpdate();
     }
     _physics->step();
     ++_physicsSteps;
@@ -440,7 +449,7 @@ void Runtime::frame(float realDelta) {
     const std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (c && c->_enabledCalled && c->_started) c->update();
+        if (c && c->_enabledCalled && c->_started && !(c->_skip & Component::kSkipUpdate)) c->update();
     }
 
     _phase = FramePhase::Timers;
@@ -457,7 +466,7 @@ void Runtime::frame(float realDelta) {
     const std::size_t m = _components.size();
     for (std::size_t i = 0; i < m; ++i) {
         Component* c = _components[i];
-        if (c && c->_enabledCalled && c->_started) c->lateUpdate();
+        if (c && c->_enabledCalled && c->_started && !(c->_skip & Component::kSkipLate)) c->lateUpdate();
     }
 
     _phase = FramePhase::Render;

@@ -143,6 +143,7 @@ public:
     void notifyApplicationPause(bool paused);
 
     std::size_t componentCount() const;
+    void noteStartPending() { _startsPending = true; }
     long physicsStepCount() const { return _physicsSteps; }
 
 private:
@@ -154,6 +155,7 @@ private:
     void activate(Component& c);
     void deactivate(Component& c);
     void runPendingStarts();
+    void startPending();
     void physicsStep();
     void flushDestroyed();
     void flushSceneLoads();
@@ -190,6 +192,7 @@ private:
     int _buildDepth = 0;
     long _physicsSteps = 0;
     bool _compactComponents = false;
+    bool _startsPending = false;
 };
 
 } // namespace engine

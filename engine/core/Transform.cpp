@@ -37,45 +37,53 @@ glm::mat4 Transform::localToWorldMatrix() const {
 
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-glm::vec3 Transform::position() const {
-    if (Transform* p = parent()) return p->transformPoint(_localPosition);
-    return _localPosition;
+void Transform::markStale() const {
+    if (_stale) return;
+    _stale = true;
+    for (std::size_t i = 0; i < _owner.childCount(); ++i) _owner.child(i).transform().markStale();
 }
 
-glm::quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * _localRotation;
-    return _localRotation;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    if (Transform* p = parent()) return p->lossyScale() * _localScale;
-    return _localScale;
+void Transform::recompute() const {
+    if (Transform* p = parent()) {
+        p->refresh();
+        _worldPosition = p->_worldRotation * (p->_worldScale * _localPosition) + p->_worldPosition;
+        _worldRotation = p->_worldRotation * _localRotation;
+        _worldScale = p->_worldScale * _localScale;
+    } else {
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+        _worldScale = _localScale;
+    }
+    _worldIdentity = _worldPosition == glm::vec3(0) && _worldRotation == glm::quat(1, 0, 0, 0) && _worldScale == glm::vec3(1);
+    _stale = false;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
-    if (Transform* p = parent()) _localPosition = p->inverseTransformPoint(world);
+    Transform* p = parent();
+    if (p) p->refresh();
+    if (p && !p->_worldIdentity) _localPosition = p->inverseTransformPoint(world);
     else _localPosition = world;
     touch();
 }
 
 void Transform::setRotation(const glm::quat& world) {
-    if (Transform* p = parent()) _localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
+    Transform* p = parent();
+    if (p) p->refresh();
+    if (p && !p->_worldIdentity) _localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
     else _localRotation = world;
     touch();
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    glm::vec3 p = _localRotation * (_localScale * local) + _localPosition;
-    if (Transform* parentT = parent()) return parentT->transformPoint(p);
-    return p;
+    refresh();
+    return _worldRotation * (_worldScale * local) + _worldPosition;
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-    glm::vec3 inParent = world;
-    if (Transform* p = parent()) inParent = p->inverseTransformPoint(world);
-    glm::vec3 v = glm::inverse(_localRotation) * (inParent - _localPosition);
+    refresh();
+    glm::vec3 v = glm::inverse(_worldRotation) * (world - _worldPosition);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {safeDiv(v.x, _localScale.x), safeDiv(v.y, _localScale.y), safeDiv(v.z, _localScale.z)};
+    return {safeDiv(v.x, _worldScale.x), safeDiv(v.y, _worldScale.y), safeDiv(v.z, _worldScale.z)};
 }
 
 glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }

@@ -1,7 +1,9 @@
 #pragma once
 // The placement of a game object: local position, rotation and scale relative to its
 // parent, and the hierarchy itself (a parent owns its children). World values are composed
-// up the parent chain on demand; hierarchies in this game are shallow.
+// up the parent chain when first asked for and cached until this transform or an ancestor
+// changes (a changed transform marks its whole subtree stale: a stale node's descendants are
+// always stale, so the marking stops at the first one already stale).
 //
 // Axes follow the common game-runtime convention: +X right, +Y up, +Z forward; a camera
 // looks along its +Z.
@@ -32,9 +34,9 @@ public:
     void setLocalRotation(const glm::quat& r) { _localRotation = r; touch(); }
     void setLocalScale(const glm::vec3& s) { _localScale = s; touch(); }
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
+    glm::vec3 position() const { refresh(); return _worldPosition; }
+    glm::quat rotation() const { refresh(); return _worldRotation; }
+    glm::vec3 lossyScale() const { refresh(); return _worldScale; }
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
     void setPositionAndRotation(const glm::vec3& p, const glm::quat& r) { setPosition(p); setRotation(r); }
@@ -64,15 +66,29 @@ public:
 
     // Changes with every write to this transform (the physics layer syncs moved bodies).
     std::uint32_t version() const { return _version; }
+    // The cached world values are stale (after a change here or above).
+    void markStale() const;
 
 private:
-    void touch() { ++_version; }
+    void touch() {
+        ++_version;
+        markStale();
+    }
+    void refresh() const {
+        if (_stale) recompute();
+    }
+    void recompute() const;
 
     GameObject& _owner;
     glm::vec3 _localPosition{0};
     glm::quat _localRotation{1, 0, 0, 0};
     glm::vec3 _localScale{1};
     std::uint32_t _version = 0;
+    mutable bool _stale = true;
+    mutable bool _worldIdentity = false; // world placement is the identity (children skip the inverse)
+    mutable glm::vec3 _worldPosition{0};
+    mutable glm::quat _worldRotation{1, 0, 0, 0};
+    mutable glm::vec3 _worldScale{1};
 };
 
 } // namespace engine

@@ -10,7 +10,10 @@
 
 namespace engine {
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    if (Rigidbody* rb = _rigidbody.get()) return rb;
+    return gameObject().getComponent<Rigidbody>();
+}
 
 void Collider::onEnable() { runtime().physics().add(*this); }
 

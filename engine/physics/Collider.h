@@ -5,6 +5,7 @@
 // never pushes anything. Colliders are found by ray casts, triggers included.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ private:
     friend class Rigidbody;
 
     BodyId _body{};
+    Ref<Rigidbody> _rigidbody; // the body on this object, found when the collider enters the world
     glm::vec3 _lastPosition{0};
     glm::quat _lastRotation{1, 0, 0, 0};
 };

@@ -46,7 +46,8 @@ void PhysicsSystem::add(Collider& c) {
     d.isTrigger = c.isTrigger;
     d.material = c.sharedMaterial ? *c.sharedMaterial : PhysicMaterial{};
     d.user = colliderUserValue(c);
-    if (Rigidbody* rb = c.attachedRigidbody()) {
+    c._rigidbody = c.gameObject().getComponent<Rigidbody>();
+    if (Rigidbody* rb = c._rigidbody.get()) {
         d.dynamic = true;
         d.kinematic = rb->_kinematic;
         d.mass = rb->mass;
@@ -87,7 +88,7 @@ void PhysicsSystem::pushMovedBodies() {
 void PhysicsSystem::pullSimulatedBodies() {
     for (Collider* c : _colliders) {
         if (!c || !c->_body.valid() || !c->gameObject().activeInHierarchy()) continue;
-        Rigidbody* rb = c->attachedRigidbody();
+        Rigidbody* rb = c->_rigidbody.get();
         if (!rb || rb->_kinematic) continue;
         const glm::vec3 p = _world->position(c->_body);
         const glm::quat r = _world->rotation(c->_body);

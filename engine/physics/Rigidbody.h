@@ -4,6 +4,7 @@
 // state lives here and is pushed to the physics world whenever the body exists.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/vec3.hpp>
 
@@ -29,7 +30,10 @@ private:
     friend class Collider;
     friend class PhysicsSystem;
     Collider* collider() const;
+    template <class F>
+    void withBody(F&& f) const;
 
+    mutable Ref<Collider> _collider; // the shape on this object, looked up once
     bool _kinematic = false;
     glm::vec3 _velocity{0};
     glm::vec3 _angularVelocity{0};

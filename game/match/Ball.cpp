@@ -24,7 +24,10 @@ const engine::OperationTable& Ball::operations() const {
     return table;
 }
 
-engine::Rigidbody* Ball::rigidbody() const { return gameObject().getComponent<engine::Rigidbody>(); }
+engine::Rigidbody* Ball::rigidbody() const {
+    if (!_rigidbody) _rigidbody = gameObject().getComponent<engine::Rigidbody>();
+    return _rigidbody.get();
+}
 
 void Ball::setVisible(bool visible) {
     if (auto* r = gameObject().getComponent<engine::MeshRenderer>()) r->setEnabled(visible);

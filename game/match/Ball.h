@@ -8,6 +8,8 @@
 // (semi-implicit Euler at the fixed step), so it agrees with the real flight.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/match/BallState.h"
 #include "game/match/CourtArea.h"
 
@@ -82,6 +84,7 @@ public:
 
 private:
     void setVisible(bool visible);
+    mutable engine::Ref<engine::Rigidbody> _rigidbody;
 };
 
 } // namespace game
