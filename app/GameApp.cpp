@@ -14,6 +14,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/scenes/GameScenes.h"
+#ifdef QT_HAVE_WINDOW
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/openal/OpenALBackend.h"
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +40,16 @@ void installLoaders(engine::Resources& r) {
         return t ? engine::Sprite::fromTexture(t) : nullptr;
     });
     r.setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
+}
+
+// Sound through OpenAL when this build has it and a device answers; otherwise the null
+// backend stays and the game runs silently (OpenALBackend::create says so once).
+void installAudio(engine::Runtime& rt) {
+#ifdef QT_HAVE_WINDOW
+    if (auto backend = engine::OpenALBackend::create()) rt.audio().setBackend(std::move(backend));
+#else
+    (void)rt;
+#endif
 }
 
 int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
@@ -79,6 +93,7 @@ int runGame(const CommandLine& cl, const char* argv0) {
         return 2;
     }
     if (!cl.headless) engine::Log::debug("no window in this build yet: running the headless demo");
+    if (!cl.headless) installAudio(rt);
     rt.loadSceneNow(scene);
     return runHeadless(rt, cl);
 }

@@ -34,7 +34,26 @@ const char* callName(game::RefereeAction a) {
 const char* alias(const game::Participant* p) { return p ? p->alias.c_str() : ""; }
 } // namespace
 
-MatchResult simulateMatch(engine::Runtime& rt, float skill, int fps, std::FILE* out, double maxSeconds) {
+void MatchLogWriter::onCall(const engine::Runtime& rt, const game::Referee& referee, const game::RefereeCallInfo& c) {
+    std::fprintf(_out,
+                 "{\"event\":\"call\",\"t\":%.2f,\"call\":\"%s\",\"player\":\"%s\",\"ace\":%s,\"score\":[\"%s\",\"%s\"],"
+                 "\"sets\":[%d,%d],\"server\":\"%s\",\"side\":\"%s\"}\n",
+                 rt.time().time, callName(c.action), alias(c.player), c.ace ? "true" : "false",
+                 referee.getScoreAsString(game::Global::player1).c_str(), referee.getScoreAsString(game::Global::player2).c_str(),
+                 referee.player1SetPoints, referee.player2SetPoints, alias(referee.servePlayer), referee.serveRightSide ? "right" : "left");
+}
+
+void MatchLogWriter::onShot(const engine::Runtime& rt, const game::Participant* by, bool serve, glm::vec3 v) {
+    std::fprintf(_out, "{\"event\":\"hit\",\"t\":%.2f,\"by\":\"%s\",\"serve\":%s,\"v\":[%.3f,%.3f,%.3f]}\n", rt.time().time,
+                 alias(by), serve ? "true" : "false", v.x, v.y, v.z);
+}
+
+void MatchLogWriter::onEnd(const engine::Runtime&, const MatchResult& r, const game::Participant* winner) {
+    std::fprintf(_out, "{\"event\":\"match\",\"winner\":\"%s\",\"sets\":[%d,%d],\"seconds\":%.2f}\n", alias(winner), r.sets1,
+                 r.sets2, r.seconds);
+}
+
+MatchResult simulateMatch(engine::Runtime& rt, float skill, int fps, MatchObserver* observer, double maxSeconds) {
     MatchResult result;
     rt.loadSceneNow("game");
     auto* refObject = rt.findIncludingInactive("Referee");
@@ -47,20 +66,11 @@ MatchResult simulateMatch(engine::Runtime& rt, float skill, int fps, std::FILE* 
 
     referee->onCallTaken = [&](const game::RefereeCallInfo& c) {
         ++result.calls;
-        if (!out) return;
-        std::fprintf(out,
-                     "{\"event\":\"call\",\"t\":%.2f,\"call\":\"%s\",\"player\":\"%s\",\"ace\":%s,\"score\":[\"%s\",\"%s\"],"
-                     "\"sets\":[%d,%d],\"server\":\"%s\",\"side\":\"%s\"}\n",
-                     rt.time().time, callName(c.action), alias(c.player), c.ace ? "true" : "false",
-                     referee->getScoreAsString(game::Global::player1).c_str(), referee->getScoreAsString(game::Global::player2).c_str(),
-                     referee->player1SetPoints, referee->player2SetPoints, alias(referee->servePlayer),
-                     referee->serveRightSide ? "right" : "left");
+        if (observer) observer->onCall(rt, *referee, c);
     };
     ball->onShot = [&](game::Participant* by, bool serve, glm::vec3 v) {
         ++result.shots;
-        if (!out) return;
-        std::fprintf(out, "{\"event\":\"hit\",\"t\":%.2f,\"by\":\"%s\",\"serve\":%s,\"v\":[%.3f,%.3f,%.3f]}\n", rt.time().time,
-                     alias(by), serve ? "true" : "false", v.x, v.y, v.z);
+        if (observer) observer->onShot(rt, by, serve, v);
     };
 
     game::AutoPlayer autoplayer(rt, skill);
@@ -68,16 +78,14 @@ MatchResult simulateMatch(engine::Runtime& rt, float skill, int fps, std::FILE* 
     while (!gui->matchOver() && rt.time().time < maxSeconds) {
         autoplayer.tick();
         rt.frame(dt);
+        if (observer) observer->afterFrame(rt, *ball, autoplayer);
     }
     result.decided = gui->matchOver();
     result.userWon = gui->_playerWon == game::Global::player1;
     result.sets1 = referee->player1SetPoints;
     result.sets2 = referee->player2SetPoints;
     result.seconds = rt.time().time;
-    if (out) {
-        std::fprintf(out, "{\"event\":\"match\",\"winner\":\"%s\",\"sets\":[%d,%d],\"seconds\":%.2f}\n", alias(gui->_playerWon),
-                     result.sets1, result.sets2, result.seconds);
-    }
+    if (observer) observer->onEnd(rt, result, gui->_playerWon);
     referee->onCallTaken = nullptr;
     ball->onShot = nullptr;
     return result;
@@ -97,7 +105,8 @@ int runMatchSimulation(const CommandLine& cl) {
         std::fprintf(stderr, "quobble-tennis: unknown character or venue\n%s\n", CommandLine::usage());
         return 2;
     }
-    const MatchResult r = simulateMatch(rt, cl.skill, cl.fps, stdout);
+    MatchLogWriter log(stdout);
+    const MatchResult r = simulateMatch(rt, cl.skill, cl.fps, &log);
     return r.decided ? 0 : 1;
 }
 

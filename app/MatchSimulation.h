@@ -5,11 +5,21 @@
 
 #include "app/CommandLine.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdio>
 
 namespace engine {
 class Runtime;
 }
+
+namespace game {
+class AutoPlayer;
+class Ball;
+class Participant;
+class Referee;
+struct RefereeCallInfo;
+} // namespace game
 
 namespace app {
 
@@ -22,9 +32,31 @@ struct MatchResult {
     int calls = 0;
 };
 
-// Plays the match in `runtime` (the game registered, the match set up); writes the log to
-// `out` (null: no log). Stops at the decision or after `maxSeconds` of game time.
-MatchResult simulateMatch(engine::Runtime& runtime, float skill, int fps, std::FILE* out, double maxSeconds = 3600);
+// Sees the match as it is played (the log writer, the balance tool).
+class MatchObserver {
+public:
+    virtual ~MatchObserver() = default;
+    virtual void onCall(const engine::Runtime&, const game::Referee&, const game::RefereeCallInfo&) {}
+    virtual void onShot(const engine::Runtime&, const game::Participant* by, bool serve, glm::vec3 velocity) { (void)by, (void)serve, (void)velocity; }
+    virtual void afterFrame(const engine::Runtime&, const game::Ball&, const game::AutoPlayer&) {}
+    virtual void onEnd(const engine::Runtime&, const MatchResult&, const game::Participant* winner) { (void)winner; }
+};
+
+// Writes the match log, one JSON object a line.
+class MatchLogWriter : public MatchObserver {
+public:
+    explicit MatchLogWriter(std::FILE* out) : _out(out) {}
+    void onCall(const engine::Runtime&, const game::Referee&, const game::RefereeCallInfo&) override;
+    void onShot(const engine::Runtime&, const game::Participant* by, bool serve, glm::vec3 velocity) override;
+    void onEnd(const engine::Runtime&, const MatchResult&, const game::Participant* winner) override;
+
+private:
+    std::FILE* _out;
+};
+
+// Plays the match in `runtime` (the game registered, the match set up), telling `observer`
+// (may be null). Stops at the decision or after `maxSeconds` of game time.
+MatchResult simulateMatch(engine::Runtime& runtime, float skill, int fps, MatchObserver* observer, double maxSeconds = 3600);
 
 int runMatchSimulation(const CommandLine& commandLine);
 

@@ -38,7 +38,11 @@ void AutoPlayer::observe() {
         if (!_ball) return;
     }
     const glm::vec3 p = _ball->transform().position();
-    const float dt = _runtime.time().deltaTime;
+    // The ball moves only on physics steps; a frame without one shows no motion to judge by.
+    const double now = _runtime.time().time;
+    if (_seen && p == _lastPos && glm::length(_velocity) > 0.01f) return;
+    const float dt = static_cast<float>(now - _lastSeen);
+    _lastSeen = now;
     if (_seen && dt > 0) _velocity = (p - _lastPos) / dt;
     else if (!_seen) _velocity = glm::vec3(0);
     const float vz = _velocity.z;
@@ -75,14 +79,17 @@ bool AutoPlayer::wantsToHit(bool& serve) {
     if (!_comingBack || p.z < 0.8f || now - _lastSwipeTime < 0.4) return false;
     if (_misjudge) return false; // a ball this player reads wrong: it goes by
     const float vy = _velocity.y;
+    // Near the net a high ball is smashed; struck there any higher than the net band, a
+    // shot goes down as a smash too, so a practised player lets such a ball come deeper.
+    const bool nearNet = p.z < court::kSpikeDepth + 0.15f;
     if (_bounced) {
-        // Struck after the bounce, around the top of the hop or as it drops.
-        if (p.y > 0.45f && p.y < 1.7f && vy < 0.8f) return true;
-        if (p.y < 0.42f && vy < 0) return true; // late: dig it out before it bounces again
+        if (nearNet) return p.y < 0.62f && vy < 0 && _velocity.z <= 0.5f;
+        if (p.y > 0.45f && p.y < 1.7f && vy < 0.8f) return true; // around the top of the hop
+        if (p.y < 0.42f && vy < 0) return true;                   // late: dig it out
+    } else if (nearNet && p.y > 2.0f && vy < 1.0f) {
+        return true; // a high ball at the net: smash it
     } else if (p.z > court::kHalfLength + 1.2f && p.y < 1.8f) {
         return true; // going long past us: a volley
-    } else if (p.z < court::kSpikeDepth && p.y > 1.7f && p.y < 2.6f && p.z > 0.9f) {
-        return true; // a high ball at the net: smash it
     }
     return false;
 }
@@ -127,8 +134,13 @@ void AutoPlayer::planSwipe(bool serve) {
         tx = (fromRight ? 1.0f : -1.0f) * court::kHalfWidth * (0.45f + 0.15f * engine::Random::value());
         tz = -court::kServiceLine * (0.55f + 0.2f * engine::Random::value());
     } else {
-        tx = engine::Random::range(-0.7f, 0.7f) * court::kHalfWidth;
-        tz = -court::kHalfLength * engine::Random::range(0.45f, 0.8f);
+        // Away from the opponent, wider and deeper the better the player.
+        float oppX = 0;
+        if (auto* opp = _runtime.find("Opponent")) oppX = opp->transform().position().x;
+        const float side = oppX > 0 ? -1.0f : 1.0f;
+        const float width = 0.3f + 0.45f * _skill + engine::Random::range(-0.15f, 0.15f);
+        tx = side * width * court::kHalfWidth;
+        tz = -court::kHalfLength * (0.5f + 0.3f * _skill * engine::Random::value());
     }
     const float duration = std::clamp(0.09f + 0.03f * gauss() * (0.5f + clumsy), 0.06f, 0.2f);
     const float fired = std::min(duration, 0.1f);
@@ -155,6 +167,8 @@ void AutoPlayer::planSwipe(bool serve) {
         const float e = 1 - (1 - k) * (1 - k) * 0.3f - 0.7f * (1 - k);
         _path.push_back(press + delta * std::clamp(e, 0.0f, 1.0f));
     }
+    _last = {n, static_cast<float>(frames) * std::max(_runtime.time().unscaledDeltaTime, 1e-3f),
+             std::fabs(heading) * 180.0f / kPi, n > 0, serve};
     _step = 0;
     _phase = Phase::Swiping;
     _lastSwipeTime = _runtime.time().realtimeSinceStartup;

@@ -30,6 +30,16 @@ public:
     float skill() const { return _skill; }
     int swipes() const { return _swipes; }
 
+    // The swipe last started, as a person would describe it.
+    struct Swipe {
+        float length = 0;              // over the screen diagonal
+        float seconds = 0;             // from press to release
+        float degreesFromVertical = 0; // sideways lean of the stroke
+        bool upward = true;
+        bool serve = false;
+    };
+    const Swipe& lastSwipe() const { return _last; }
+
 private:
     enum class Phase { Watching, Waiting, Swiping };
     void observe();
@@ -47,6 +57,7 @@ private:
     Player* _player = nullptr;
     glm::vec3 _lastPos{0}, _velocity{0};
     float _previousVy = 0;
+    double _lastSeen = 0;
     bool _seen = false;
     bool _comingBack = false;   // the ball has been struck towards us and not yet played
     bool _bounced = false;
@@ -59,6 +70,7 @@ private:
     std::vector<glm::vec2> _path;
     std::size_t _step = 0;
     int _swipes = 0;
+    Swipe _last;
 };
 
 } // namespace game

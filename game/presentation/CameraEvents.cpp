@@ -26,6 +26,8 @@ const engine::OperationTable& CameraEvents::operations() const {
 engine::Camera* CameraEvents::camera() const { return gameObject().getComponent<engine::Camera>(); }
 
 void CameraEvents::awake() {
+    // Each match gates touches until its own opening has ended.
+    isGameStarted = false;
     if (!reference) reference = runtime().find("Net");
 }
 
