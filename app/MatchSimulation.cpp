@@ -49,8 +49,8 @@ void MatchLogWriter::onShot(const engine::Runtime& rt, const game::Participant* 
 }
 
 void MatchLogWriter::onEnd(const engine::Runtime&, const MatchResult& r, const game::Participant* winner) {
-    std::fprintf(_out, "{\"event\":\"match\",\"winner\":\"%s\",\"sets\":[%d,%d],\"seconds\":%.2f}\n", alias(winner), r.sets1,
-                 r.sets2, r.seconds);
+    std::fprintf(_out, "{\"event\":\"match\",\"winner\":\"%s\",\"sets\":[%d,%d],\"seconds\":%.2f,\"partidosGanados\":%d}\n",
+                 alias(winner), r.sets1, r.sets2, r.seconds, game::DataStore::partidosGanados);
 }
 
 MatchResult simulateMatch(engine::Runtime& rt, float skill, int fps, MatchObserver* observer, double maxSeconds) {

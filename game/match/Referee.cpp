@@ -239,6 +239,9 @@ void Referee::oppenentWinScene() {
 void Referee::introReady() { serve(); }
 
 void Referee::serve() {
+    // The call that decides the match still schedules a serve; none follows behind the end
+    // screen.
+    if (gameGui && gameGui->matchOver()) return;
     if (scenario) scenario->resetProps();
     if (ball) ball->serve();
 }

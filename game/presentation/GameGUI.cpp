@@ -6,20 +6,29 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Sequence.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/career/DataStore.h"
+#include "game/career/SocialUtil.h"
+#include "game/career/Tournament.h"
 #include "game/match/Global.h"
 #include "game/match/Participant.h"
 #include "game/match/Referee.h"
+#include "game/players/Opponent.h"
+#include "game/presentation/Audience.h"
 #include "game/presentation/CameraEvents.h"
 #include "game/presentation/Escenario.h"
 #include "game/screens/ScreenManager.h"
@@ -47,6 +56,14 @@ const engine::OperationTable& GameGUI::operations() const {
         engine::operation<&GameGUI::fadeIn>("fadeIn"),
         engine::operation<&GameGUI::fadeOut>("fadeOut"),
         engine::operation<&GameGUI::fadeTo>("fadeTo"),
+        engine::operation<&GameGUI::winZoom>("winZoom"),
+        engine::operation<&GameGUI::updateZoom>("updateZoom"),
+        engine::operation<&GameGUI::startMusicaFade>("startMusicaFade"),
+        engine::operation<&GameGUI::onContinueWin>("onContinueWin"),
+        engine::operation<&GameGUI::onBtFacebook>("onBtFacebook"),
+        engine::operation<&GameGUI::onBtTwitter>("onBtTwitter"),
+        engine::operation<&GameGUI::setBloom>("setBloom"),
+        engine::operation<&GameGUI::setSaturation>("setSaturation"),
     };
     return table;
 }
@@ -268,9 +285,127 @@ void GameGUI::setPlayerSets(int a_player, int a_sets) {
 }
 
 void GameGUI::win(Participant* a_player) {
-    // The end sequence builds on this: from here the match is over.
     if (state) state->gameObject().setActive(false);
+    if (canvas)
+        if (auto* animator = canvas->gameObject().getComponent<engine::Animator>()) {
+            animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+            animator->setBool("Won", true);
+        }
+    // The opponent's figure stands for the user from now on: it wears the user's skin.
+    if (engine::GameObject* figure = runtime().find("Opponent"))
+        if (auto* skin = figure->getComponentInChildren<engine::SkinnedMeshRenderer>(true))
+            if (Global::player1) skin->material()->mainTexture = runtime().resources().load<engine::Texture>(Global::player1->skinName());
     _playerWon = a_player;
+    Opponent* figure = goOpponent ? goOpponent->getComponent<Opponent>() : nullptr;
+    if (a_player == Global::player1) {
+        if (wins) wins->text = "You Win!";
+        if (referee) referee->PlayYouWin();
+        if (figure) figure->win();
+        engine::Tween bloom = engine::Tween::value(1.5f, 0.5f, 1.5f);
+        bloom.ease = engine::Ease::EaseOutBack;
+        bloom.realTime = true;
+        bloom.onUpdate = engine::Binding::to(*this, "setBloom");
+        runtime().tweens().start(gameObject(), std::move(bloom));
+        if (Global::tournament) Global::tournament->playRound(true);
+        ++DataStore::partidosGanados;
+        DataStore::Save();
+        SocialUtil::reportScoreMatches(DataStore::partidosGanados);
+        if (engine::AudioSource* music = Global::musicaLoop.get()) {
+            music->setTime(63);
+            music->setVolume(0);
+            invoke("startMusicaFade", 0.75f);
+            music->playDelayed(0.75f);
+        }
+    } else {
+        if (wins) wins->text = "You Lose";
+        if (referee) referee->PlayYouLose();
+        if (figure) figure->lose();
+        engine::Tween saturation = engine::Tween::value(1, 0, 2);
+        saturation.ease = engine::Ease::EaseOutBack;
+        saturation.realTime = true;
+        saturation.onUpdate = engine::Binding::to(*this, "setSaturation");
+        runtime().tweens().start(gameObject(), std::move(saturation));
+        if (Global::tournament) Global::tournament->playRound(false);
+        DataStore::Save();
+    }
+    winZoom();
+    if (auto* crowd = runtime().findObjectOfType<Audience>()) crowd->Applause();
+}
+
+void GameGUI::winZoom() {
+    engine::Camera* cam = engine::Camera::main(runtime());
+    engine::GameObject* o = runtime().find("Opponent");
+    engine::GameObject* path = runtime().findIncludingInactive("winpath");
+    if (!cam || !o) return;
+    const glm::vec3 c = cam->transform().position();
+    const glm::vec3 op = o->transform().position();
+    const glm::vec3 f(op.x, op.y + 0.6f, op.z);
+    const glm::vec3 towards = glm::length(c - f) > 0 ? glm::normalize(c - f) : glm::vec3(0, 0, 1);
+    const glm::vec3 d = f + 2.4f * towards;
+    // A copy of the designed path: its ends are where the camera is and where it stops.
+    std::vector<glm::vec3> points;
+    if (path)
+        for (std::size_t i = 0; i < path->childCount(); ++i) points.push_back(path->child(i).transform().position());
+    if (points.size() < 4) points.resize(4, c);
+    points[0] = c;
+    points[3] = {d.x, 0.25f, d.z};
+    engine::Tween flight = engine::Tween::movePath(std::move(points), 2.5f);
+    flight.ease = engine::Ease::EaseOutSine;
+    flight.realTime = true;
+    flight.onUpdate = engine::Binding::to(*this, "updateZoom");
+    flight.args.self = &cam->gameObject();
+    flight.args.vector = {op.x + 0.2f, op.y + 0.6f, op.z};
+    runtime().tweens().start(cam->gameObject(), std::move(flight));
+}
+
+void GameGUI::updateZoom(const engine::OpArgs& args) {
+    if (args.self) args.self->transform().lookAt(args.vector);
+    if (runtime().timeScale() > 0.05f) runtime().setTimeScale(runtime().timeScale() - 0.02f);
+}
+
+void GameGUI::startMusicaFade() { startSequence(fadeMusicaIn(), "fadeMusicaIn"); }
+
+engine::Sequence GameGUI::fadeMusicaIn() {
+    for (;;) {
+        engine::AudioSource* music = Global::musicaLoop.get();
+        if (!music || music->volume() >= 1) co_return;
+        music->setVolume(music->volume() + 0.15f);
+        co_await engine::nextFrame();
+    }
+}
+
+void GameGUI::onContinueWin() {
+    if (!_playerWon) return;
+    if (!_playerWon->isUser) {
+        onExit();
+        return;
+    }
+    runtime().setTimeScale(1);
+    fadeOut();
+    invoke("gotoMenu_tournament", 0.5f);
+}
+
+std::string GameGUI::shareText() const {
+    if (!_playerWon) return {};
+    return std::string("I ") + (_playerWon->isUser ? "won" : "lost") + " against " + (Global::player2 ? Global::player2->name : "") +
+           ". Will you join me?";
+}
+
+void GameGUI::onBtFacebook() {
+    if (!matchOver()) return;
+    engine::Log::debug("Share: " + shareText());
+}
+
+void GameGUI::onBtTwitter() { onBtFacebook(); }
+
+void GameGUI::setBloom(float val) {
+    if (auto* cam = engine::Camera::main(runtime()))
+        if (auto* fx = cam->gameObject().getComponent<engine::ImageEffects>()) fx->bloom = val;
+}
+
+void GameGUI::setSaturation(float val) {
+    if (auto* cam = engine::Camera::main(runtime()))
+        if (auto* fx = cam->gameObject().getComponent<engine::ImageEffects>()) fx->saturation = val;
 }
 
 void GameGUI::onExit() {

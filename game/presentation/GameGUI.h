@@ -86,6 +86,19 @@ public:
     void fadeOut();
     void fadeTo(float value);
 
+    // The end sequence.
+    void winZoom();
+    void updateZoom(const engine::OpArgs& args);
+    void startMusicaFade();
+    void onContinueWin();
+    void onBtFacebook();
+    void onBtTwitter();
+    void setBloom(float val);
+    void setSaturation(float val);
+    // The share text of the decided match ("I won against ... Will you join me?"); empty
+    // before the end.
+    std::string shareText() const;
+
     bool matchOver() const { return _playerWon != nullptr; }
 
     void awake() override;
@@ -95,6 +108,7 @@ public:
 
 private:
     engine::Sequence fadeOutMusic();
+    engine::Sequence fadeMusicaIn();
     void tweenValue(float from, float to, float seconds, const char* operation, bool realTime, int ease);
 };
 

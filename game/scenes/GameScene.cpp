@@ -10,6 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ImageEffects.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
@@ -180,6 +182,26 @@ void addIntro(GameObject& camera) {
     anim.addClip(std::move(intro));
 }
 
+void addEndScreenAnimator(GameObject& canvas) {
+    // Playing -> End when "Won" is set: the end screen appears and fades in over 0.6 s.
+    using engine::AnimationCurve;
+    engine::AnimationClip show("EndScreenShow", engine::WrapMode::ClampForever);
+    show.setActiveCurve("EndScreen", AnimationCurve({{0, 1, 0, 0}, {0.6f, 1, 0, 0}}));
+    show.setFloatCurve(
+        "EndScreen", "alpha",
+        [](GameObject& o, float v) {
+            if (auto* g = o.getComponent<engine::CanvasGroup>()) g->alpha = v;
+        },
+        AnimationCurve({{0, 0, 0, 0}, {0.6f, 1, 0, 0}}));
+    show.setCurve("EndScreen/wins", engine::AnimatedProperty::ScaleX, AnimationCurve({{0, 0.2f, 0, 0}, {0.35f, 1.15f, 0, 0}, {0.6f, 1, 0, 0}}));
+    show.setCurve("EndScreen/wins", engine::AnimatedProperty::ScaleY, AnimationCurve({{0, 0.2f, 0, 0}, {0.35f, 1.15f, 0, 0}, {0.6f, 1, 0, 0}}));
+    auto& animator = canvas.addComponent<engine::Animator>();
+    animator.addParameter("Won", engine::AnimatorParameterType::Bool);
+    animator.addState("Playing");
+    animator.addState("End", std::move(show));
+    animator.addTransition({"Playing", "End", {{"Won", engine::AnimatorConditionMode::If, 0}}, 0, false, 1});
+}
+
 void addOpponentIntro(GameObject& opponent) {
     using engine::AnimatedProperty;
     engine::AnimationClip intro("OpponentIntro", engine::WrapMode::Once);
@@ -215,6 +237,7 @@ void buildGameScene(Scene& s) {
     cam.nearClipPlane = 0.1f;
     cam.farClipPlane = 200;
     camObject.addComponent<engine::PhysicsRaycaster>();
+    camObject.addComponent<engine::ImageEffects>();
     auto& cameraEvents = camObject.addComponent<CameraEvents>();
     cameraEvents.damping = 2.5f;
     addIntro(camObject);
@@ -324,6 +347,12 @@ void buildGameScene(Scene& s) {
     cameraEvents.referee = &referee;
     cameraEvents.target = &ballObject;
 
+    // The camera's flight at the end of the match: its two middle points, as designed; the
+    // ends are taken from where the camera and the figure are.
+    auto& winpath = s.createObject("winpath");
+    const vec3 winpoints[] = {kCameraPlay, {3.5f, 3.2f, 2.5f}, {2.0f, 1.2f, -2.0f}, {0.5f, 0.25f, -2.6f}};
+    for (int i = 0; i < 4; ++i) s.createObject("p" + std::to_string(i), &winpath).transform().setPosition(winpoints[i]);
+
     // --- The crowd and the limit ----------------------------------------------------------------
     auto& audienceObject = s.createObject("Audience");
     auto& audience = audienceObject.addComponent<Audience>();
@@ -375,9 +404,13 @@ void buildGameScene(Scene& s) {
     tutorial.setActive(false);
     player.Tutorial = &tutorial;
 
-    // The end screen's pieces; its animation and controls come with the end sequence.
+    // The end screen: shown by the canvas animator when "Won" is set (the match screen's win).
     auto& endScreen = kit::stretched(s, canvasObject, "EndScreen");
     endScreen.setActive(false);
+    auto& endGroup = endScreen.addComponent<engine::CanvasGroup>();
+    endGroup.alpha = 0;
+    auto& shade = kit::stretched(s, endScreen, "Shade");
+    image(shade, "", {0.02f, 0.04f, 0.1f, 0.45f});
     auto& winsObject = kit::element(s, endScreen, "wins", {0.5f, 0.82f}, {0, 0}, {700, 110});
     auto& winsText = kit::label(winsObject, "", 84, kYellow);
     auto& bigPlayer = kit::element(s, endScreen, "big_photo_player", {0.3f, 0.48f}, {0, 0}, {230, 230});
@@ -386,6 +419,10 @@ void buildGameScene(Scene& s) {
     auto& bigOpponent = kit::element(s, endScreen, "big_photo_opponent", {0.7f, 0.48f}, {0, 0}, {230, 230});
     auto& bigOpponentImage = image(bigOpponent, "");
     kit::label(kit::element(s, bigOpponent, "Name", {0.5f, 0}, {0, -24}, {320, 36}), "", 26, kWhite);
+    auto& continueWin = button(s, endScreen, "continueWin", {0.5f, 0.14f}, {0, 0}, {320, 76}, "CONTINUE", gui, "onContinueWin");
+    button(s, endScreen, "btFacebook", {0.5f, 0.14f}, {-250, 0}, {150, 64}, "SHARE", gui, "onBtFacebook");
+    button(s, endScreen, "btTwitter", {0.5f, 0.14f}, {250, 0}, {150, 64}, "TWEET", gui, "onBtTwitter");
+    addEndScreenAnimator(canvasObject);
 
     // --- The loader overlay, above everything ----------------------------------------------------
     auto& loaderCanvasObject = s.createObject("LoaderCanvas");
@@ -403,6 +440,7 @@ void buildGameScene(Scene& s) {
     gui.big_photo_player = &bigPlayerImage;
     gui.big_photo_opponent = &bigOpponentImage;
     gui.wins = &winsText;
+    gui.continueWin = &continueWin;
     gui.state = &bannerText;
     gui.continueButton = &continueButton;
     gui.exit = &exitButton;
