@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libvorbis-dev
+  libbullet-dev libglm-dev nlohmann-json3-dev libstb-dev libvorbis-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev
   espeak-ng fonts-dejavu-core
