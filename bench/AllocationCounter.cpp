@@ -10,8 +10,15 @@ namespace {
 std::atomic<std::size_t> g_news{0};
 }
 
+namespace bench {
+// A place to stop in a debugger: called for every allocation while armed.
+bool g_armed = false;
+__attribute__((noinline)) void allocationWhileArmed() { asm volatile(""); }
+} // namespace bench
+
 void* operator new(std::size_t size) {
     g_news.fetch_add(1, std::memory_order_relaxed);
+    if (bench::g_armed) bench::allocationWhileArmed();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -10,5 +10,8 @@ std::size_t newCount();
 std::size_t bulletCount();
 inline std::size_t allocationCount() { return newCount() + bulletCount(); }
 void installCounters();
+// While set, every operator new passes through allocationWhileArmed (break there to see who).
+extern bool g_armed;
+void allocationWhileArmed();
 
 } // namespace bench

@@ -44,8 +44,9 @@ void Transform::markStale() const {
 }
 
 void Transform::recompute() const {
-    if (Transform* p = parent()) {
-        p->refresh();
+    Transform* p = parent();
+    if (p) p->refresh();
+    if (p && !p->_worldIdentity) {
         _worldPosition = p->_worldRotation * (p->_worldScale * _localPosition) + p->_worldPosition;
         _worldRotation = p->_worldRotation * _localRotation;
         _worldScale = p->_worldScale * _localScale;

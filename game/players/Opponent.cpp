@@ -17,6 +17,7 @@
 #include "game/match/Participant.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace game {
 
@@ -222,9 +223,13 @@ void Opponent::hit() {
         const int count = static_cast<int>(_candidates.size());
         v = _candidates[static_cast<std::size_t>(engine::Random::range(0, count - 1))];
     }
-    if (_isServe && speedTracker)
-        if (auto* text = speedTracker->getComponentInChildren<engine::TextMesh>(true))
-            text->text = std::to_string(std::lround(20.0f * glm::length(v)));
+    if (_isServe && speedTracker) {
+        if (auto* text = speedTracker->getComponentInChildren<engine::TextMesh>(true)) {
+            char digits[24];
+            std::snprintf(digits, sizeof digits, "%ld", std::lround(20.0f * glm::length(v)));
+            text->text.assign(digits);
+        }
+    }
     if (anim) {
         anim->crossFade(v.x > 1 ? "hit_left" : v.x < -1 ? "hit_right" : "hit_straight", 0.2f);
         anim->crossFadeQueued("idle", 0.1f, engine::QueueMode::CompleteOthers);

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 namespace game {
 
@@ -40,12 +39,6 @@ engine::Aabb enclose(engine::Aabb a, const engine::Aabb& b) {
     return a;
 }
 
-// Numbers as the default general format writes them ("0.25", "12.5", "3").
-std::string general(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
 } // namespace
 
 const engine::OperationTable& Player::operations() const {
@@ -118,8 +111,11 @@ glm::vec3 Player::calculateVelocity(glm::vec2 movement) {
     const float a = nearSpeedCurve.evaluate(n);
     const float b = farSpeedCurve.evaluate(n);
     const float speed = a + (b - a) * k;
-    engine::Log::debug("NM ->" + general(n) + "Speed ->" + general(speed) + " NSC ->" + general(a) + " FSC ->" + general(b) +
-                       " NDTN ->" + general(blend));
+    // Numbers in the default general format; written into a buffer, the shot allocates nothing.
+    char line[160];
+    std::snprintf(line, sizeof line, "NM ->%gSpeed ->%g NSC ->%g FSC ->%g NDTN ->%g", static_cast<double>(n),
+                  static_cast<double>(speed), static_cast<double>(a), static_cast<double>(b), static_cast<double>(blend));
+    engine::Log::debug(line);
 
     float e;
     if (_isServe) e = serveAngleCurve.evaluate(n) * kDegToRad;
@@ -149,7 +145,7 @@ void Player::onTouchHit(const engine::PointerEventData& ev) {
     lastTouch = {ev.position.x, ev.position.y, 0};
     touchMovement = glm::vec3(0);
     initialTime = static_cast<float>(runtime().time().time);
-    if (ball && ball->isInSpikeArea) engine::Log::debug(std::string("VA A SER SPIKE ->  ") + (isTouch(lastTouch) ? "True" : "False"));
+    if (ball && ball->isInSpikeArea) engine::Log::debug(isTouch(lastTouch) ? "VA A SER SPIKE ->  True" : "VA A SER SPIKE ->  False");
     if (!isTouch(lastTouch) || !ball || ball->_locked) return;
     engine::Log::debug("TOUCH START");
     touchStarted = true;
@@ -193,7 +189,9 @@ void Player::setSpeedBoard(float speed) {
     if (!speedTracker) return;
     if (auto* text = speedTracker->getComponentInChildren<engine::TextMesh>(true)) {
         const long shown = std::lround(20.0f * speed);
-        text->text = shown == 0 ? std::string() : std::to_string(shown);
+        char digits[24] = "";
+        if (shown != 0) std::snprintf(digits, sizeof digits, "%ld", shown);
+        text->text.assign(digits);
     }
 }
 

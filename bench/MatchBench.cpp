@@ -1,0 +1,95 @@
+// The match: a whole simulated match (game seconds per CPU second, with the null backends)
+// and the steady-state frame of the match scene with and without the crowd (CPU time, and
+// heap allocations per frame through operator new and Bullet's allocator).
+#include "app/MatchSimulation.h"
+#include "bench/AllocationCounter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/GameServices.h"
+#include "engine/platform/MemorySettingsStore.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/players/AutoPlayer.h"
+#include "game/presentation/GameGUI.h"
+#include "game/scenes/GameScenes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void prepare(engine::Runtime& rt, std::uint64_t seed) {
+    engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
+    engine::Log::setEcho(false);
+    engine::Random::seed(seed);
+    game::registerGame(rt);
+    rt.addPlatformPump([] {
+        if (auto* s = engine::GameServices::active()) s->pump();
+    });
+    game::setUpMatch("dedalez", "ecce", 1);
+}
+
+void BM_SimulatedMatch(benchmark::State& state) {
+    double gameSeconds = 0, cpu = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        engine::Runtime rt;
+        prepare(rt, seed++);
+        const double start = cpuSeconds();
+        const app::MatchResult r = app::simulateMatch(rt, 0.7f, 60, nullptr);
+        cpu += cpuSeconds() - start;
+        gameSeconds += r.seconds;
+    }
+    state.counters["game_s_per_cpu_s"] = gameSeconds / cpu;
+    state.counters["match_game_s"] = gameSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SimulatedMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A match in play: the autoplayer keeps rallies going; every frame is measured, the frames
+// with shots, calls and the referee's reactions included.
+void matchFrames(benchmark::State& state, bool crowd) {
+    engine::Runtime rt;
+    prepare(rt, 3);
+    rt.loadSceneNow("game");
+    if (!crowd)
+        if (auto* audience = rt.find("Audience")) rt.destroy(*audience);
+    game::AutoPlayer autoplayer(rt, 1.0f);
+    auto* gui = rt.findIncludingInactive("GameGUI")->getComponent<game::GameGUI>();
+    // Warm up: the opening, a few points, every buffer at its working size.
+    for (int i = 0; i < 60 * 40 && !gui->matchOver(); ++i) {
+        autoplayer.tick();
+        rt.frame(1.0f / 60);
+    }
+    const std::size_t before = bench::allocationCount();
+    const std::size_t bulletBefore = bench::bulletCount();
+    bench::g_armed = true;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        if (gui->matchOver()) {
+            state.SkipWithError("the match ended during the measurement");
+            break;
+        }
+        autoplayer.tick();
+        rt.frame(1.0f / 60);
+        ++frames;
+    }
+    bench::g_armed = false;
+    state.counters["bullet_allocs"] = static_cast<double>(bench::bulletCount() - bulletBefore);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames) : 0;
+}
+
+void BM_MatchFrame(benchmark::State& state) { matchFrames(state, true); }
+void BM_MatchFrameWithoutCrowd(benchmark::State& state) { matchFrames(state, false); }
+BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_MatchFrameWithoutCrowd)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+} // namespace
