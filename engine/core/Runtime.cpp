@@ -248,7 +248,8 @@ bool Runtime::hasTemplate(std::string_view path) const { return _templates.find(
 GameObject* Runtime::instantiate(std::string_view path, GameObject* parent) {
     auto it = _templates.find(path);
     if (it == _templates.end()) {
-        Log::error(std::string("no object template \"") + std::string(path) + "\"");
+        if (_missingTemplates.insert(std::string(path)).second)
+            Log::error(std::string("no object template \"") + std::string(path) + "\"");
         return nullptr;
     }
     BuildBatch batch(*this);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -179,6 +180,7 @@ private:
 
     std::map<std::string, SceneBuilder, std::less<>> _sceneBuilders;
     std::map<std::string, TemplateBuilder, std::less<>> _templates;
+    std::set<std::string, std::less<>> _missingTemplates; // each reported once
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _kept; // objects kept across loads
     struct PendingLoad { std::string name; bool additive; };

@@ -30,7 +30,7 @@ int Audience::buildStands() {
     int number = 0;
     auto seat = [&](float x, float y, float z) {
         const float r = engine::Random::range(0.0f, 1.0f);
-        if (z < 2.1f && r < 0.7f) addFinger(x, y, z, number++);
+        if (z < 2.1f && r < 0.7f && addFinger(x, y, z, number)) ++number;
     };
     float z = -5.4f, y = 1.4f;
     for (int i = 0; i < 5; ++i) {
@@ -57,9 +57,9 @@ int Audience::buildStands() {
     return number;
 }
 
-void Audience::addFinger(float a_x, float a_y, float a_z, int a_number) {
+bool Audience::addFinger(float a_x, float a_y, float a_z, int a_number) {
     engine::GameObject* f = runtime().instantiate("Prefabs/AudienceFinger");
-    if (!f) return;
+    if (!f) return false;
     const float u1 = engine::Random::range(-0.1f, 0.1f);
     const float u2 = engine::Random::range(-0.4f, 0.1f);
     const float u3 = engine::Random::range(-0.1f, 0.1f);
@@ -73,6 +73,7 @@ void Audience::addFinger(float a_x, float a_y, float a_z, int a_number) {
     auto* finger = f->getComponent<AudienceFinger>();
     if (static_cast<std::size_t>(a_number) < _fingers.size()) _fingers[static_cast<std::size_t>(a_number)] = finger;
     if (finger) finger->audience = this;
+    return true;
 }
 
 void Audience::Applause() {

@@ -32,7 +32,8 @@ public:
     void Applause();
     void StopApplause();
     void Rest() {}
-    void addFinger(float a_x, float a_y, float a_z, int a_number);
+    // Creates figure number `a_number` at a seat; false when the template is missing.
+    bool addFinger(float a_x, float a_y, float a_z, int a_number);
     // Generates the stands and returns how many figures were created.
     int buildStands();
 

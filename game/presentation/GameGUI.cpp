@@ -234,7 +234,8 @@ void GameGUI::changeExitButtonY(float newy) {
 }
 
 void GameGUI::ShowState(const std::string& a_state) {
-    if (!state) return;
+    // The call that decides the match comes after win(): the end screen shows no banner.
+    if (!state || matchOver()) return;
     state->gameObject().setActive(true);
     state->text = a_state;
     engine::Transform& t = state->transform();

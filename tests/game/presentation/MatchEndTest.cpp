@@ -1,0 +1,164 @@
+// The match's end: the end screen, the slow-motion camera flight, the music, the counters and
+// the save, the ways on, and no serve behind the end screen.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/MemorySettingsStore.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/career/DataStore.h"
+#include "game/match/Ball.h"
+#include "game/match/Global.h"
+#include "game/match/Participant.h"
+#include "game/match/Referee.h"
+#include "game/presentation/GameGUI.h"
+#include "game/scenes/GameScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace game;
+
+class MatchEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = std::make_shared<engine::MemorySettingsStore>();
+        engine::SettingsStore::setActive(store);
+        registerGame(rt);
+        ASSERT_TRUE(setUpMatch("dedalez", "ecce", 1));
+        // The music that survives scene loads, playing as the menus leave it.
+        auto& music = rt.createObject("Music");
+        musicSource = &music.addComponent<engine::AudioSource>();
+        musicSource->clip = engine::AudioClip::silent("Music/theme", 105);
+        musicSource->loop = true;
+        musicSource->play();
+        rt.keepAcrossLoads(music);
+        Global::musicaLoop = musicSource;
+        rt.loadSceneNow("game");
+        rt.audio().setRecording(true);
+        seconds(5); // the loader, the camera's opening, the first serve hovering
+        gui = rt.find("GameGUI")->getComponent<GameGUI>();
+        referee = rt.find("Referee")->getComponent<Referee>();
+        ASSERT_TRUE(gui && referee);
+        musicSource->setVolume(1);
+        musicSource->play();
+    }
+    void TearDown() override {
+        Global::resetForTests();
+        DataStore::resetForTests();
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) rt.frame(1.0f / 60);
+    }
+    // The user's (or the opponent's) last point of a 2-0 match, as the referee plays it.
+    void decide(bool userWins) {
+        Participant* winner = userWins ? Global::player1 : Global::player2;
+        (userWins ? referee->player1SetPoints : referee->player2SetPoints) = 1;
+        (userWins ? referee->player1Score : referee->player2Score) = Score::Forty;
+        referee->takeAction(RefereeAction::Out, referee->getOtherPlayer(winner), false);
+    }
+
+    std::shared_ptr<engine::MemorySettingsStore> store;
+    engine::Runtime rt;
+    engine::AudioSource* musicSource = nullptr;
+    GameGUI* gui = nullptr;
+    Referee* referee = nullptr;
+};
+
+TEST_F(MatchEndTest, AWonMatchFollowsItsTimeline) {
+    const int matchesBefore = DataStore::partidosGanados;
+    const int flushes = store->flushCount();
+    decide(true);
+    ASSERT_TRUE(gui->matchOver());
+    EXPECT_EQ(gui->_playerWon, Global::player1);
+    EXPECT_FALSE(rt.findIncludingInactive("state")->activeSelf()); // the banner is hidden
+    EXPECT_EQ(DataStore::partidosGanados, matchesBefore + 1);
+    EXPECT_GT(store->flushCount(), flushes);
+    EXPECT_TRUE(store->hasKey("save"));
+
+    seconds(0.2);
+    EXPECT_TRUE(rt.findIncludingInactive("EndScreen")->activeInHierarchy());
+    EXPECT_EQ(gui->wins->text, "You Win!");
+
+    // The time scale falls by 0.02 a frame to 0.04 (about 0.8 s) and stays there.
+    seconds(0.7);
+    EXPECT_NEAR(rt.timeScale(), 0.04f, 0.025f);
+    seconds(0.5);
+    EXPECT_NEAR(rt.timeScale(), 0.04f, 1e-4f);
+
+    // The camera flight ends 2.5 s after the win, low in front of the figure.
+    seconds(1.4);
+    const glm::vec3 cam = engine::Camera::main(rt)->transform().position();
+    EXPECT_NEAR(cam.y, 0.25f, 1e-3f);
+
+    // The music restarted at 63 s, silent until the fade, about 9 s after the win.
+    EXPECT_TRUE(musicSource->isPlaying());
+    EXPECT_GE(musicSource->time(), 63.0f);
+    EXPECT_FLOAT_EQ(musicSource->volume(), 0.0f);
+    seconds(7.5);
+    EXPECT_FLOAT_EQ(musicSource->volume(), 1.0f);
+
+    // No serve has followed behind the end screen.
+    EXPECT_TRUE(rt.find("Ball")->getComponent<Ball>()->_locked);
+}
+
+TEST_F(MatchEndTest, ALostMatchChangesNoCounterButStillSaves) {
+    const int matchesBefore = DataStore::partidosGanados;
+    const int flushes = store->flushCount();
+    decide(false);
+    EXPECT_EQ(gui->_playerWon, Global::player2);
+    EXPECT_EQ(DataStore::partidosGanados, matchesBefore);
+    EXPECT_GT(store->flushCount(), flushes);
+    seconds(0.5);
+    EXPECT_EQ(gui->wins->text, "You Lose");
+}
+
+struct WayOn {
+    bool userWins;
+    bool userInTournament;
+    const char* scene;
+};
+
+class MatchEndWayOnTest : public MatchEndTest, public ::testing::WithParamInterface<WayOn> {};
+
+TEST_P(MatchEndWayOnTest, ContinueLeadsOnAfterTheFadeAtNormalSpeed) {
+    const WayOn c = GetParam();
+    Global::player1->isUser = c.userInTournament;
+    decide(c.userWins);
+    seconds(3);
+    engine::LogCapture log;
+    gui->onContinueWin();
+    EXPECT_FLOAT_EQ(rt.timeScale(), 1.0f);
+    seconds(0.4);
+    EXPECT_FALSE(log.contains(c.scene)) << "not before the fade";
+    seconds(0.2);
+    // No menu scene exists yet: the load is asked for by name and refused in one line.
+    EXPECT_TRUE(log.contains(std::string("\"") + c.scene + "\"")) << c.scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MatchEndWayOnTest,
+                         ::testing::Values(WayOn{true, true, "menu_tournament"}, WayOn{true, false, "menu_main"},
+                                           WayOn{false, true, "menu_main"}),
+                         [](const auto& info) { return std::string(info.param.scene) + (info.param.userWins ? "_AfterAWin" : "_AfterALoss") +
+                                                       (info.param.userInTournament ? "" : "_OutsideATournament"); });
+
+TEST_F(MatchEndTest, ShareControlsDoNothingBeforeTheEnd) {
+    engine::LogCapture log;
+    gui->onBtFacebook();
+    EXPECT_FALSE(log.contains("Share"));
+    decide(true);
+    gui->onBtTwitter();
+    EXPECT_TRUE(log.contains("I won against Ecce Finger. Will you join me?") ||
+                log.contains("I lost against Ecce Finger. Will you join me?"));
+}
+
+} // namespace
