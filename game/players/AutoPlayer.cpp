@@ -52,7 +52,7 @@ void AutoPlayer::observe() {
     if (_seen && vz > 0.5f && p.z < 1.0f && !_comingBack) {
         _comingBack = true;
         _bounced = false;
-        _misjudge = engine::Random::value() < 0.12f * (1 - _skill);
+        _misjudge = engine::Random::value() < 0.1f * (1 - _skill);
     }
     // A touch-down shows as the ball turning from falling to rising close to the ground.
     if (_comingBack && p.z > 0 && p.y < 0.6f && previousVy < 0 && _velocity.y > 0) _bounced = true;
@@ -97,9 +97,13 @@ bool AutoPlayer::wantsToHit(bool& serve) {
 float AutoPlayer::lengthFor(glm::vec3 from, float targetZ, float heading, bool serve, float duration) const {
     if (!_player) return 0.25f;
     const glm::vec3 g = _runtime.physics().gravity();
-    float best = 0.25f, bestErr = 1e9f;
     const float blend = std::clamp(_player->nearLimit + (_player->farLimit - _player->nearLimit) * std::clamp(from.z, 0.0f, 1.0f), 0.0f, 1.0f);
-    for (float n = 0.08f; n <= 0.6f; n += 0.005f) {
+    // The stroke that lands nearest the target among those that clear the net; a low ball
+    // that no upward flick gets over is lobbed (a downward stroke) instead.
+    float best = 0.25f, bestErr = 1e9f;
+    float safest = 0.25f, bestClearance = -1e9f;
+    for (int i = 0; i <= 2 * 104; ++i) {
+        const float n = i <= 104 ? 0.08f + 0.005f * static_cast<float>(i) : -0.08f - 0.005f * static_cast<float>(i - 105);
         const float a = _player->nearSpeedCurve.evaluate(n), b = _player->farSpeedCurve.evaluate(n);
         const float speed = a + (b - a) * blend;
         float e;
@@ -110,15 +114,25 @@ float AutoPlayer::lengthFor(glm::vec3 from, float targetZ, float heading, bool s
         }
         const glm::vec3 v(speed * std::cos(e) * std::sin(heading), speed * std::sin(e) + duration * g.y, speed * std::cos(e) * std::cos(heading));
         const float steps = Ball::GetTrajectoryTime(from, v, g);
-        if (!std::isfinite(steps)) continue;
+        if (!std::isfinite(steps) || v.z >= 0) continue;
         const glm::vec3 land = Ball::GetTrajectoryPoint(from, v, steps, g);
+        const float netStep = from.z / (-v.z * 0.02f);
+        const float overNet = Ball::GetTrajectoryPoint(from, v, netStep, g).y - (court::kNetHeight + court::kBallRadius);
+        if (overNet > bestClearance) {
+            bestClearance = overNet;
+            safest = n;
+        }
+        if (overNet < 0.08f) continue;
         const float err = std::fabs(land.z - targetZ);
-        if (err < bestErr) {
+        if (n > 0 && err < bestErr) { // upward strokes first
             bestErr = err;
+            best = n;
+        } else if (n < 0 && bestErr > 1.0f && err + 0.5f < bestErr) {
+            bestErr = err + 0.5f;
             best = n;
         }
     }
-    return best;
+    return bestErr < 1e9f ? best : safest;
 }
 
 void AutoPlayer::planSwipe(bool serve) {
@@ -147,16 +161,17 @@ void AutoPlayer::planSwipe(bool serve) {
     float heading = std::atan2(tx - p.x, p.z - tz); // 0 straight down the court, + towards +x
     float n = lengthFor(p, tz, kPi - heading, serve, fired);
     // The hand strays more the less skilled it is.
-    n *= 1 + gauss() * (0.025f + 0.16f * clumsy);
-    heading += gauss() * (0.015f + 0.2f * clumsy);
+    n *= 1 + gauss() * (0.025f + 0.13f * clumsy);
+    heading += gauss() * (0.015f + 0.17f * clumsy);
 
     const glm::vec2 screen = _runtime.screenSize();
     const float diag = glm::length(screen);
     const glm::vec3 s = cam->worldToScreenPoint(p);
     glm::vec2 press(s.x, s.y);
     press += glm::vec2(gauss(), gauss()) * (3.0f + 22.0f * clumsy);
-    // The finger moves up the screen and sideways against the direction of the shot.
-    const glm::vec2 delta(-std::sin(heading) * n * diag, std::cos(heading) * n * diag);
+    // The finger moves up the screen (down for a lob) and sideways against the shot's direction.
+    const float stroke = std::fabs(n) * diag;
+    const glm::vec2 delta(-std::sin(heading) * stroke, (n >= 0 ? 1.0f : -1.0f) * std::cos(heading) * stroke);
 
     const int frames = std::max(2, static_cast<int>(std::lround(duration / std::max(_runtime.time().unscaledDeltaTime, 1e-3f))));
     _path.clear();
@@ -167,7 +182,7 @@ void AutoPlayer::planSwipe(bool serve) {
         const float e = 1 - (1 - k) * (1 - k) * 0.3f - 0.7f * (1 - k);
         _path.push_back(press + delta * std::clamp(e, 0.0f, 1.0f));
     }
-    _last = {n, static_cast<float>(frames) * std::max(_runtime.time().unscaledDeltaTime, 1e-3f),
+    _last = {std::fabs(n), static_cast<float>(frames) * std::max(_runtime.time().unscaledDeltaTime, 1e-3f),
              std::fabs(heading) * 180.0f / kPi, n > 0, serve};
     _step = 0;
     _phase = Phase::Swiping;
