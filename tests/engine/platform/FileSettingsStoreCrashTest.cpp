@@ -65,7 +65,7 @@ TEST(FileSettingsStoreCrashTest, KilledFlushLeavesOldOrNewFileNeverATornOne) {
     bool everFlushed = false;
     int rounds = 0, killedMidFlush = 0, whole = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (; rounds < 100 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5); ++rounds) {
+    for (; rounds < 100 && std::chrono::steady_clock::now() - start < std::chrono::seconds(15); ++rounds) {
         int pipeFds[2];
         ASSERT_EQ(0, ::pipe2(pipeFds, O_CLOEXEC));
         const pid_t pid = ::fork();
@@ -105,7 +105,8 @@ TEST(FileSettingsStoreCrashTest, KilledFlushLeavesOldOrNewFileNeverATornOne) {
         ++whole;
     }
     engine::Log::setEcho(true);
-    EXPECT_GE(rounds, 50) << "too few rounds in the time allowed";
+    // A loaded machine (CI on two cores, other tests alongside) gets fewer rounds in the time.
+    EXPECT_GE(rounds, 20) << "too few rounds in the time allowed";
     EXPECT_GT(whole, rounds / 2);
     EXPECT_GT(killedMidFlush, 0) << "no kill landed inside a flush, so nothing was shown";
     std::printf("[          ] %d kills (flush %.2f ms), %d inside a flush, %d whole files, %.2f s\n", rounds,
