@@ -1,0 +1,76 @@
+// The automation runner's script language: commands that work, and lines that must stop the
+// script with their line number and a clear message.
+#include "app/ScriptRunner.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScriptRunnerTest : ::testing::Test {
+    engine::Runtime rt;
+    app::ScriptRunner runner{rt, 60};
+    void SetUp() override {
+        rt.registerScene("menu", [](engine::Scene& s) {
+            auto& canvas = s.createObject("Canvas");
+            canvas.addComponent<engine::Canvas>();
+            auto& label = s.createObject("Title", &canvas);
+            label.addComponent<engine::RectTransform>();
+            label.addComponent<engine::Text>().text = "Quobble Tennis";
+        });
+        rt.loadSceneNow("menu");
+    }
+};
+
+TEST_F(ScriptRunnerTest, CommandsRunAndTimePasses) {
+    const auto r = runner.runText("# a comment\n\nwait 0.5\nframes 30\nexpect-scene menu\nexpect-text Title Quobble Tennis\nlog hello\n");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(rt.time().realtimeSinceStartup, 1.0, 1e-3);
+}
+
+TEST_F(ScriptRunnerTest, QuitStopsTheScriptThere) {
+    const auto r = runner.runText("frames 1\nquit\nexpect-scene nowhere\n");
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.quit);
+    EXPECT_EQ(r.line, 2);
+}
+
+struct BadLine {
+    const char* script;
+    int line;
+    const char* says;
+};
+
+TEST_F(ScriptRunnerTest, BadLinesStopWithTheirNumberAndAMessage) {
+    const BadLine cases[] = {
+        {"frames 1\nfly away\n", 2, "unknown command \"fly\""},
+        {"wait soon\n", 1, "wait needs SECONDS"},
+        {"wait -1\n", 1, "wait needs SECONDS"},
+        {"press 10\n", 1, "press needs X Y"},
+        {"swipe 1 2 3 4\n", 1, "swipe needs X1 Y1 X2 Y2 SECONDS"},
+        {"key enter\n", 1, "key knows only \"escape\""},
+        {"frames 2\nexpect-scene game\n", 2, "expected scene \"game\" but \"menu\" is open"},
+        {"expect-text Title Something Else\n", 1, "expected \"Title\" to show \"Something Else\" but it shows \"Quobble Tennis\""},
+        {"expect-text Nobody Hi\n", 1, "no active object named \"Nobody\""},
+        {"tap Nobody\n", 1, "no active object named \"Nobody\""},
+        {"tap Title\n", 1, "nothing by the name \"Title\" can be hit"},
+        {"screenshot shot.png\n", 1, "no window"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runner.runText(c.script);
+        EXPECT_FALSE(r.ok) << c.script;
+        EXPECT_EQ(r.line, c.line) << c.script;
+        EXPECT_NE(r.message.find(c.says), std::string::npos) << c.script << " said: " << r.message;
+    }
+}
+
+TEST(ScriptTokens, QuotesGroupWords) {
+    EXPECT_EQ(app::tokenize("tap \"Referee Chair\" now"), (std::vector<std::string>{"tap", "Referee Chair", "now"}));
+    EXPECT_EQ(app::tokenize("   "), std::vector<std::string>{});
+}
+
+} // namespace
