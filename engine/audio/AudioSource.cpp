@@ -28,6 +28,8 @@ void AudioSource::play() { playDelayed(0); }
 void AudioSource::playDelayed(float seconds) {
     if (!clip) return;
     if (_playing && _started) runtime().audio().backend().stop(*this);
+    // Another clip put on a playing source starts at its top, not where the last one was.
+    if (_playing && clip.get() != _playingClip) _time = 0;
     _playing = true;
     _started = false;
     _delay = std::max(0.0f, seconds);
@@ -69,6 +71,7 @@ void AudioSource::advance(float realDelta) {
         realDelta -= _delay;
         _delay = 0;
         _started = true;
+        _playingClip = clip.get();
         runtime().audio().recordPlay(*this, clip->name);
         runtime().audio().backend().start(*this, *clip, _time, loop);
         return;

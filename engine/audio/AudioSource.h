@@ -44,6 +44,7 @@ private:
     float _time = 0;
     float _delay = 0;
     bool _started = false; // the backend has been told to start the current play
+    const AudioClip* _playingClip = nullptr; // the clip of the last play started
 };
 
 } // namespace engine
