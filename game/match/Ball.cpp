@@ -14,6 +14,7 @@
 #include "game/players/Opponent.h"
 #include "game/players/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -117,10 +118,17 @@ void Ball::opponentHit(glm::vec3 a_velocity) {
 }
 
 float Ball::GetTrajectoryTime(glm::vec3 p0, glm::vec3 v, glm::vec3 g) {
+    // The later root n of GetTrajectoryPoint's height, p0.y + n a + (n² + n) b / 2 = ground
+    // (a = v.y dt, b = g.y dt²). The physics adds each step's gravity before it moves the
+    // ball, which is the "+ n" and so the b / 2 in the linear term: without it the
+    // prediction lands up to a whole step beyond the real ball.
     const float dt = engine::PhysicsWorld::kFixedStep;
-    const float a = v.y * dt;
     const float b = g.y * dt * dt;
-    return (a + std::sqrt(a * a - 2 * b * (p0.y - kGroundHeight))) / -b;
+    const float a = v.y * dt + 0.5f * b;
+    // A ball pressed below the ground height and going down has no crossing left: it lands
+    // where it is, rather than at a NaN that the opponent would run to.
+    const float d = std::max(0.0f, a * a - 2 * b * (p0.y - kGroundHeight));
+    return std::max(0.0f, (a + std::sqrt(d)) / -b);
 }
 
 glm::vec3 Ball::GetTrajectoryPoint(glm::vec3 p0, glm::vec3 v, float n, glm::vec3 g) {

@@ -19,6 +19,9 @@ void Extensions::PlayRandom(engine::AudioSource& audio, const std::vector<std::s
         return;
     }
     const int i = engine::Random::range(0, static_cast<int>(clips.size()));
+    // Stopped first: a source keeps its playback position across play(), and the new clip
+    // must start from its beginning, not where the one it replaces had got to.
+    audio.stop();
     audio.clip = clips[static_cast<std::size_t>(i)];
     audio.play();
 }
@@ -29,7 +32,9 @@ float Extensions::FullAngle(glm::vec3 from, glm::vec3 to) {
     double angle = 0;
     if (d >= 1e-15) angle = std::acos(std::clamp((fx * tx + fy * ty) / d, -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
     const double crossZ = fx * ty - fy * tx;
-    return static_cast<float>(crossZ > 0 ? 360.0 - angle : angle);
+    const float result = static_cast<float>(crossZ > 0 ? 360.0 - angle : angle);
+    // A hair short of a full turn rounds to 360 in single precision; that direction is 0.
+    return result >= 360.0f ? 0.0f : result;
 }
 
 glm::vec3 Extensions::rotateAroundPoint(glm::vec3 point, glm::vec3 pivot, glm::quat rotation) {
