@@ -160,8 +160,10 @@ void Player::onTouchHit(const engine::PointerEventData& ev) {
 void Player::onTouchMoved(const engine::PointerEventData& ev) {
     if (!touchEnabled) return;
     const glm::vec3 pos(ev.position.x, ev.position.y, 0);
-    // Movement since the last counted event: small moves are folded into the next one.
-    if (!(glm::length(pos - lastTouch) > sensitivity) || !touchStarted) return;
+    // A drag counts by its own movement since the previous event, so a slow finger never
+    // fires the time-out; its small moves are not lost, since lastTouch stays put and the
+    // next counted drag or the release adds the whole displacement.
+    if (!(glm::length(ev.delta) > sensitivity) || !touchStarted) return;
     touchMovement += lastTouch - pos;
     lastTouch = pos;
     if (static_cast<float>(runtime().time().time) - initialTime > timeLimit) onTouchReleased(ev);

@@ -92,7 +92,9 @@ void GameGUI::awake() {
 
 void GameGUI::initAll() {
     if (!Escenario::goinstance) {
-        invoke("initAll", 0.5f);
+        // The retry counts real time: a pause asked for while the venue loads stops game
+        // time, and the match must still come up (lifting that pause, below).
+        if (!runtime().scheduler().isRunning(*this, "initAll")) startSequence(initAllWhenReady(), "initAll");
         return;
     }
     if (isPaused) toggleMenuPause();
@@ -178,6 +180,12 @@ void GameGUI::update() {
     }
 }
 
+engine::Sequence GameGUI::initAllWhenReady() {
+    do co_await engine::waitRealSeconds(0.5);
+    while (!Escenario::goinstance);
+    initAll();
+}
+
 void GameGUI::tweenValue(float from, float to, float seconds, const char* op, bool realTime, int ease) {
     engine::Tween t = engine::Tween::value(from, to, seconds);
     t.realTime = realTime;
@@ -193,6 +201,12 @@ void GameGUI::toggleMenuPause() {
         if (continueButton) runtime().tweens().stopAll(continueButton->gameObject());
         if (exit) runtime().tweens().stopAll(exit->gameObject());
         runtime().tweens().stopAll(gameObject());
+        // A loader fade stopped half way would leave the overlay on screen, above the pause
+        // menu, taking every touch: it lands where it was going.
+        if (_loaderFading) {
+            _loaderFading = false;
+            changeLoaderAlpha(_loaderFadeTarget);
+        }
     };
     const int back = static_cast<int>(engine::Ease::EaseOutBack);
     if (!isPaused) {
@@ -442,16 +456,20 @@ void GameGUI::changeLoaderAlpha(float value) {
     if (auto* g = Loader->getComponent<engine::CanvasGroup>()) g->alpha = value;
 }
 
-void GameGUI::fadeIn() { tweenValue(1, 0, 0.4f, "changeLoaderAlpha", false, static_cast<int>(engine::kDefaultEase)); }
-void GameGUI::fadeOut() { tweenValue(0, 1, 0.4f, "changeLoaderAlpha", false, static_cast<int>(engine::kDefaultEase)); }
+void GameGUI::fadeLoader(float from, float to, float seconds) {
+    _loaderFadeTarget = to;
+    _loaderFading = true;
+    tweenValue(from, to, seconds, "changeLoaderAlpha", false, static_cast<int>(engine::kDefaultEase));
+}
+
+void GameGUI::fadeIn() { fadeLoader(1, 0, 0.4f); }
+void GameGUI::fadeOut() { fadeLoader(0, 1, 0.4f); }
 
 void GameGUI::fadeTo(float value) {
     float current = 0;
     if (Loader)
         if (auto* g = Loader->getComponent<engine::CanvasGroup>()) current = g->alpha;
-    engine::Tween t = engine::Tween::value(current, value, 0.5f);
-    t.onUpdate = engine::Binding::to(*this, "changeLoaderAlpha");
-    runtime().tweens().start(gameObject(), std::move(t));
+    fadeLoader(current, value, 0.5f);
 }
 
 } // namespace game
