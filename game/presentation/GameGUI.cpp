@@ -186,8 +186,10 @@ engine::Sequence GameGUI::initAllWhenReady() {
     initAll();
 }
 
-void GameGUI::tweenValue(float from, float to, float seconds, const char* op, bool realTime, int ease) {
+void GameGUI::tweenValue(float from, float to, float seconds, const char* op, bool realTime, int ease, const char* then) {
     engine::Tween t = engine::Tween::value(from, to, seconds);
+    // Once the buttons are out of sight the pause menu is put away (the finger trail returns).
+    if (then) t.onComplete = engine::Binding::to(*this, then);
     t.realTime = realTime;
     t.ease = static_cast<engine::Ease>(ease);
     t.onUpdate = engine::Binding::to(*this, op);
@@ -224,7 +226,7 @@ void GameGUI::toggleMenuPause() {
         runtime().setTimeScale(1);
         stopButtons();
         tweenValue(cr ? cr->anchoredPosition.y : 640, 640, 0.6f, "changeContinueButtonY", true, back);
-        tweenValue(er ? er->anchoredPosition.y : 640, 640, 0.6f, "changeExitButtonY", true, back);
+        tweenValue(er ? er->anchoredPosition.y : 640, 640, 0.6f, "changeExitButtonY", true, back, "hideMenuPause");
         isPaused = false;
     }
 }

@@ -110,7 +110,7 @@ private:
     engine::Sequence fadeOutMusic();
     engine::Sequence fadeMusicaIn();
     engine::Sequence initAllWhenReady();
-    void tweenValue(float from, float to, float seconds, const char* operation, bool realTime, int ease);
+    void tweenValue(float from, float to, float seconds, const char* operation, bool realTime, int ease, const char* then = nullptr);
     void fadeLoader(float from, float to, float seconds);
     bool _loaderFading = false;   // a loader fade began since the last pause (it may have ended)
     float _loaderFadeTarget = 0;
