@@ -87,13 +87,16 @@ BodyId PhysicsWorld::create(const BodyDesc& desc)
     s.applyMaterial(slot);
     s.configureMotion(slot);
     s.addToWorld(slot);
+    s.wakeNear(slot);
     return BodyId{index, slot.generation};
 }
 
 void PhysicsWorld::destroy(BodyId id)
 {
-    if (_state->find(id))  // destroying twice is harmless
+    if (detail::BodySlot* slot = _state->find(id)) {  // destroying twice is harmless
+        _state->wakeNear(*slot);
         _state->releaseSlot(id.index);
+    }
 }
 
 bool PhysicsWorld::alive(BodyId id) const { return _state->find(id) != nullptr; }
@@ -106,10 +109,13 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled)
     detail::BodySlot* slot = s.findOrWarn(id, "setEnabled");
     if (!slot || slot->enabled == enabled)
         return;
-    slot->enabled = enabled;
     if (enabled) {
+        slot->enabled = true;
         s.addToWorld(*slot);
+        s.wakeNear(*slot);
     } else {
+        s.wakeNear(*slot);
+        slot->enabled = false;
         s.world.removeRigidBody(slot->body.get());
         s.contacts.forget(id.index);
     }
@@ -120,6 +126,20 @@ bool PhysicsWorld::enabled(BodyId id) const
     const detail::BodySlot* slot = _state->find(id);
     return slot && slot->enabled;
 }
+
+bool PhysicsWorld::asleep(BodyId id) const
+{
+    const detail::BodySlot* slot = _state->find(id);
+    return slot && _state->sleeps(*slot) && slot->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::setSleepingAllowed(bool allowed)
+{
+    if (allowed != _state->sleepingAllowed)
+        _state->setSleepingAllowed(allowed);
+}
+
+bool PhysicsWorld::sleepingAllowed() const { return _state->sleepingAllowed; }
 
 void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation)
 {
@@ -132,9 +152,12 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation)
         return;
     }
     const btTransform transform = bodyTransform(position, normalised(rotation), slot->center);
+    s.wakeNear(*slot);  // what rested on it or against it
     slot->body->setWorldTransform(transform);
     // Same start and end of the step: a teleport, so a kinematic body gets no velocity.
     slot->body->setInterpolationWorldTransform(transform);
+    s.wake(*slot);
+    s.wakeNear(*slot);  // what it lands on or in
     if (slot->enabled)
         s.world.updateSingleAabb(slot->body.get());  // rays see the new pose before the next step
 }
@@ -161,8 +184,10 @@ void PhysicsWorld::setVelocity(BodyId id, glm::vec3 velocity)
         Log::warning("PhysicsWorld::setVelocity: velocity is not finite, ignored");
         return;
     }
-    if (slot && slot->simulated())
+    if (slot && slot->simulated()) {
         slot->body->setLinearVelocity(detail::toBt(velocity));
+        _state->wake(*slot);
+    }
 }
 
 glm::vec3 PhysicsWorld::velocity(BodyId id) const
@@ -178,8 +203,10 @@ void PhysicsWorld::setAngularVelocity(BodyId id, glm::vec3 velocity)
         Log::warning("PhysicsWorld::setAngularVelocity: velocity is not finite, ignored");
         return;
     }
-    if (slot && slot->simulated())
+    if (slot && slot->simulated()) {
         slot->body->setAngularVelocity(detail::toBt(velocity));
+        _state->wake(*slot);
+    }
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const
@@ -198,6 +225,7 @@ void PhysicsWorld::setKinematic(BodyId id, bool kinematic)
         slot->kinematic = kinematic;
         s.configureMotion(*slot);
     });
+    s.wakeNear(*slot);
 }
 
 bool PhysicsWorld::kinematic(BodyId id) const
@@ -214,6 +242,7 @@ void PhysicsWorld::setUseGravity(BodyId id, bool useGravity)
         return;
     slot->useGravity = useGravity;
     s.applyGravity(*slot);
+    s.wake(*slot);
 }
 
 bool PhysicsWorld::useGravity(BodyId id) const
@@ -229,6 +258,8 @@ void PhysicsWorld::setMaterial(BodyId id, const PhysicMaterial& material)
         return;
     slot->material = material;
     _state->applyMaterial(*slot);
+    _state->wake(*slot);
+    _state->wakeNear(*slot);  // a slippery court lets what rests on it slide
 }
 
 const PhysicMaterial& PhysicsWorld::material(BodyId id) const
@@ -249,6 +280,7 @@ void PhysicsWorld::setShape(BodyId id, ShapeKind shape, glm::vec3 halfExtents, f
     }
     const glm::vec3 pose = position(id);
     const glm::quat turn = rotation(id);
+    s.wakeNear(*slot);
     s.reinsert(*slot, [&] {
         slot->kind = shape;
         slot->halfExtents = glm::max(glm::abs(halfExtents), glm::vec3(detail::ShapeFactory::kMinExtent));
@@ -268,6 +300,7 @@ void PhysicsWorld::setShape(BodyId id, ShapeKind shape, glm::vec3 halfExtents, f
         slot->body->setWorldTransform(transform);
         slot->body->setInterpolationWorldTransform(transform);
     });
+    s.wakeNear(*slot);
 }
 
 std::uint64_t PhysicsWorld::user(BodyId id) const
@@ -290,6 +323,7 @@ void PhysicsWorld::setGravity(glm::vec3 gravity)
     for (detail::BodySlot& slot : s.bodies)
         if (slot.alive)
             s.applyGravity(slot);
+    s.wakeAll();
 }
 
 Aabb PhysicsWorld::bounds(BodyId id) const

@@ -5,14 +5,31 @@
 //
 // What it guarantees, and the component layer relies on:
 // - step(dt) is exactly one Bullet step of dt: semi-implicit Euler, no sub-stepping, no
-//   interpolation, no damping, and dynamic bodies never fall asleep. A body flying free
-//   for n steps is at p0 + n*dt*v0 + (n*n + n)*dt*dt*g/2, the formula the game's flight
-//   predictions count steps with.
+//   interpolation, no damping. A body flying free for n steps is at
+//   p0 + n*dt*v0 + (n*n + n)*dt*dt*g/2, the formula the game's flight predictions count
+//   steps with.
+// - Sleeping is off unless allowed (setSleepingAllowed). When allowed, a dynamic body
+//   without continuous collision that has rested on something solid, slower than 0.01
+//   units/s and 0.01 rad/s, for 2 seconds falls asleep (Bullet's deactivation): it is no
+//   longer simulated and keeps its contacts, so a resting contact still reports
+//   CollisionStay on every step. It wakes when a moving body comes near it, on setPose,
+//   setVelocity, setAngularVelocity, setKinematic, setUseGravity, setShape, setMaterial
+//   and setGravity, and when a solid body it may rest on or touch is moved, resized,
+//   created, disabled or destroyed. Continuous bodies (the ball), kinematic bodies and
+//   triggers never sleep, nor does anything not resting on something solid.
+//   Why it is off: Bullet's solver leaves some resting props creeping (a tall box on the
+//   court, by tens of microns a second); asleep, such a prop stops creeping, so a ball
+//   that later strikes it leaves on a slightly different path than with sleeping off,
+//   and the same calls no longer give the same match. It saves the solver and the
+//   contact generation of every resting prop.
 // - Restitution and friction of a contact are the averages of the two materials.
 // - Continuous collision (BodyDesc::continuous) stops fast small bodies at thin colliders
 //   without changing how they bounce.
 // - Contact events are derived after each step by comparing the touching pairs with the
-//   previous step's; see events(). Triggers report enter/exit and never push anything.
+//   previous step's; see events(). Triggers report enter/exit and never push anything;
+//   whether a trigger pair overlaps is computed exactly from the two shapes, without
+//   Bullet's contact generation, with a box's edges rounded against a sphere as Bullet's
+//   collision rounds them for solid pairs (by its collision margin, at most 0.01).
 //   A dynamic body pairs with anything. Kinematic and static bodies pair with each other
 //   only when one of them is a trigger (so a hovering ball still enters a static
 //   trigger); two static bodies never pair.
@@ -24,7 +41,7 @@
 //   world never calls out during step(), so "outside step()" is always the case.
 // - Steady state step(), events() and raycastAll() allocate nothing: Bullet's working
 //   arrays are grown at construction for well over a tennis scene's contacts (about 116
-//   touching pairs, 464 contact points); a scene beyond that grows them once.
+//   touching pairs, 392 contact points); a scene beyond that grows them once.
 // - The same sequence of calls gives bit-identical results.
 //
 // setPose teleports, for every kind of body: a kinematic body moved with it does not get
@@ -64,6 +81,11 @@ public:
 
     void setEnabled(BodyId id, bool enabled);
     bool enabled(BodyId id) const;
+    // Whether the body is asleep (see above); false for bodies that never sleep.
+    bool asleep(BodyId id) const;
+    // Allows resting bodies to fall asleep, or wakes them all and keeps them awake.
+    void setSleepingAllowed(bool allowed);
+    bool sleepingAllowed() const;
 
     // Teleports the body (the object's pose, i.e. before the shape's centre offset).
     void setPose(BodyId id, glm::vec3 position, glm::quat rotation);
@@ -102,10 +124,12 @@ public:
     // Collision pairs: CollisionBegin on the step a pair starts touching, CollisionStay on
     // each later step it still touches, CollisionEnd on the first step it does not.
     // Trigger pairs (either side a trigger): TriggerEnter and TriggerExit only.
-    // A pair touches when Bullet's manifold for it has a point at distance <= 0 or (solid
-    // pairs) a point the solver pushed on during the step. Contacts are found where the
-    // bodies stood as the step began, so a bounce is reported by the step that resolved
-    // it, and the ball has already left the court when its CollisionBegin is read.
+    // A solid pair touches when Bullet's manifold for it has a point at distance <= 0 or a
+    // point the solver pushed on during the step; a trigger pair touches when the shapes
+    // overlap or touch. Contacts are found where the bodies stood as the step began, so a
+    // bounce is reported by the step that resolved it, and the ball has already left the
+    // court when its CollisionBegin is read. For trigger events the point lies where the
+    // shapes overlap and the normal is the way out of the overlap.
     const std::vector<ContactEvent>& events() const;
 
     // Every body the ray crosses, triggers included, nearest first (ties by body index).

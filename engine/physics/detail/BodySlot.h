@@ -33,8 +33,13 @@ struct BodySlot {
     bool trigger = false;
     bool useGravity = true;
     bool continuous = false;
+    bool touching = false;  // touched a solid body in the last step
 
     bool simulated() const { return dynamic && !kinematic; }
+    // Bodies that may fall asleep once at rest, where the world allows sleeping: not the
+    // swept ones (the ball must never freeze at its apex), and not triggers, which never
+    // rest on anything.
+    bool canSleep() const { return simulated() && !continuous && !trigger; }
 };
 
 } // namespace engine::detail

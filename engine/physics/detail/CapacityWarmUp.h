@@ -14,9 +14,10 @@ namespace engine::detail {
 class CapacityWarmUp {
 public:
     // What the pile reaches, so what later steps can reach without allocating:
-    // touching pairs at once, and contact points at once.
+    // touching pairs at once (98 solid pairs with manifolds, 18 trigger pairs, which
+    // keep none), and contact points at once (all in the solid pairs' manifolds).
     static constexpr int kPairs = 116;
-    static constexpr int kPoints = 464;
+    static constexpr int kPoints = 392;
 
     static void run(btDiscreteDynamicsWorld& world);
 };

@@ -5,6 +5,8 @@
 #include "engine/physics/detail/Convert.h"
 #include "engine/physics/detail/ShapeFactory.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -16,6 +18,14 @@ namespace {
 constexpr std::size_t kReservedBodies = 128;
 constexpr std::size_t kReservedPairs = 2 * CapacityWarmUp::kPairs;
 constexpr int kPoolSize = 1024;  // Bullet's default pools (4096 each) cost megabytes
+
+// A body resting (touching something solid) slower than this for Bullet's 2 seconds falls
+// asleep. Bullet's own defaults (0.8 units/s, 1 rad/s) would freeze a gently rocking or
+// creeping prop in mid-motion; these only catch bodies the solver merely jitters.
+constexpr float kSleepSpeed = 0.01f;
+constexpr float kSleepTurnRate = 0.01f;
+// How near a changed solid body a sleeping one must be to be woken by the change.
+constexpr float kWakeReach = 0.05f;
 
 btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b)
 {
@@ -49,7 +59,9 @@ WorldState::WorldState(glm::vec3 g)
 
     world.setGravity(toBt(gravity));
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.reserveTouches(kReservedPairs);
     CapacityWarmUp::run(world);
+    dispatcher.clearTouches();  // the pile's bodies are gone
     bodies.reserve(kReservedBodies);
     freeSlots.reserve(kReservedBodies);
     events.reserve(kReservedPairs);
@@ -142,9 +154,79 @@ void WorldState::addToWorld(BodySlot& slot)
 {
     // All filter bits set: PairFilter alone decides which pairs exist.
     world.addRigidBody(slot.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-    if (slot.dynamic)
-        slot.body->forceActivationState(DISABLE_DEACTIVATION);  // a ball at its apex must not fall asleep
+    configureActivation(slot);
     applyGravity(slot);
+}
+
+void WorldState::configureActivation(BodySlot& slot)
+{
+    if (sleeps(slot)) {
+        slot.body->setSleepingThresholds(kSleepSpeed, kSleepTurnRate);
+        slot.body->forceActivationState(ACTIVE_TAG);
+        slot.body->setDeactivationTime(0.0f);
+    } else if (slot.dynamic) {
+        slot.body->forceActivationState(DISABLE_DEACTIVATION);  // a ball at its apex must not fall asleep
+    }
+}
+
+void WorldState::setSleepingAllowed(bool allowed)
+{
+    sleepingAllowed = allowed;
+    for (BodySlot& slot : bodies)
+        if (slot.alive && slot.enabled)
+            configureActivation(slot);  // wakes the sleeping ones when switched off
+}
+
+void WorldState::wake(BodySlot& slot)
+{
+    // Never for the others: activating a static body would make Bullet treat it as moving.
+    if (sleeps(slot))
+        slot.body->activate(true);
+}
+
+void WorldState::wakeNear(const BodySlot& changed)
+{
+    if (!sleepingAllowed || changed.trigger || !changed.enabled)
+        return;  // triggers push nothing, and a body out of the world touches nothing
+    btVector3 min, max;
+    changed.shape->getAabb(changed.body->getWorldTransform(), min, max);
+    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+    for (BodySlot& slot : bodies) {
+        if (!slot.alive || !slot.enabled || !sleeps(slot) || &slot == &changed)
+            continue;
+        btVector3 slotMin, slotMax;
+        slot.shape->getAabb(slot.body->getWorldTransform(), slotMin, slotMax);
+        if (TestAabbAgainstAabb2(min - reach, max + reach, slotMin, slotMax))
+            wake(slot);
+    }
+}
+
+void WorldState::wakeAll()
+{
+    for (BodySlot& slot : bodies)
+        if (slot.alive)
+            wake(slot);
+}
+
+void WorldState::keepUnrestingBodiesAwake()
+{
+    // Bullet would let any slow body sleep, even one drifting in the air with gravity off;
+    // only a body held by a solid contact counts as resting here. A sleeping body keeps its
+    // last contacts (Bullet leaves the manifolds of sleeping pairs alone), so it stays
+    // touching, and its resting contacts report CollisionStay on every step.
+    if (!sleepingAllowed)
+        return;
+    for (BodySlot& slot : bodies)
+        slot.touching = false;
+    for (const ContactEvent& event : events) {
+        if (event.kind == ContactKind::CollisionBegin || event.kind == ContactKind::CollisionStay) {
+            bodies[event.a.index].touching = true;
+            bodies[event.b.index].touching = true;
+        }
+    }
+    for (BodySlot& slot : bodies)
+        if (slot.alive && slot.enabled && sleeps(slot) && !slot.touching)
+            slot.body->activate(true);  // restarts its time at rest
 }
 
 void WorldState::step(float dt)
@@ -152,6 +234,7 @@ void WorldState::step(float dt)
     for (BodySlot& slot : bodies)
         slot.stepVelocity = slot.alive && slot.simulated() ? toGlm(slot.body->getLinearVelocity()) : glm::vec3(0.0f);
 
+    dispatcher.clearTouches();
     // maxSubSteps 0 is Bullet's variable-step mode: exactly one internal step of dt.
     world.stepSimulation(dt, 0, dt);
 
@@ -166,10 +249,18 @@ void WorldState::step(float dt)
         event.userB = b.user;
         event.relativeVelocity = a.stepVelocity - b.stepVelocity;
     }
+    keepUnrestingBodiesAwake();
 }
 
 void WorldState::collectTouchingPairs()
 {
+    for (const TriggerDispatcher::Touch& touch : dispatcher.touches()) {
+        const auto a = static_cast<std::uint32_t>(touch.a->getUserIndex());
+        const auto b = static_cast<std::uint32_t>(touch.b->getUserIndex());
+        contacts.add(a, b, true, toGlm(touch.overlap.point), toGlm(touch.overlap.normal), touch.overlap.distance);
+    }
+
+    // Solid pairs, and trigger pairs of shapes the dispatcher leaves to Bullet.
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);

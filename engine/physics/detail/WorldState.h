@@ -8,6 +8,7 @@
 #include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/PairFilter.h"
+#include "engine/physics/detail/TriggerDispatcher.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -34,6 +35,17 @@ struct WorldState {
     void configureMotion(BodySlot& slot);
     void addToWorld(BodySlot& slot);
 
+    // Sleeping, when allowed. Bullet wakes a sleeping body itself when a moving body comes
+    // near it, but not when something it rests on, or its own settings, change behind its
+    // back: these calls do that. wake() is for changes to the body itself; wakeNear() for
+    // a change of pose, shape or presence of a solid body, called before and after the
+    // change, wakes whatever may be resting on it or be struck by it.
+    bool sleeps(const BodySlot& slot) const { return sleepingAllowed && slot.canSleep(); }
+    void setSleepingAllowed(bool allowed);
+    void wake(BodySlot& slot);
+    void wakeNear(const BodySlot& changed);
+    void wakeAll();
+
     // Takes the body out of Bullet's world around a change Bullet only picks up on
     // insertion (its lists of static and moving bodies, its cached pairs and shapes).
     template <class Change>
@@ -50,7 +62,7 @@ struct WorldState {
     void step(float dt);
 
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
+    TriggerDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
@@ -60,9 +72,13 @@ struct WorldState {
     std::vector<std::uint32_t> freeSlots;
     std::vector<ContactEvent> events;
     glm::vec3 gravity;
+    bool sleepingAllowed = false;
 
 private:
+    // Bullet's activation state for the body's kind and the sleeping setting.
+    void configureActivation(BodySlot& slot);
     void collectTouchingPairs();
+    void keepUnrestingBodiesAwake();
 };
 
 } // namespace engine::detail
