@@ -20,6 +20,8 @@ Collider* colliderFromUserValue(std::uint64_t user) {
 }
 
 PhysicsSystem::PhysicsSystem(Runtime& runtime) : _runtime(runtime), _world(std::make_unique<PhysicsWorld>()) {
+    // Resting props fall asleep (they wake when struck); the ball never does.
+    _world->setSleepingAllowed(true);
     _colliders.reserve(512);
     _rayHits.reserve(64);
 }

@@ -80,6 +80,21 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
     if (!finite(forward) || glm::dot(forward, forward) < 1e-12f) return identity;
     const glm::vec3 f = glm::normalize(forward);
 
+    // World up, the common case (the crowd turns every frame): a turn about y followed by a
+    // tilt about x, each from its half-angle, with no trigonometry and no matrix.
+    if (up.x == 0.0f && up.z == 0.0f && up.y > 0.0f) {
+        const float h = std::sqrt(f.x * f.x + f.z * f.z); // cos of the tilt
+        if (h > 1e-4f) {
+            const float cy = f.z / h, sy = f.x / h;        // the turn's cos and sin
+            const float cyHalf = std::sqrt(std::max(0.0f, (1.0f + cy) * 0.5f));
+            const float syHalf = std::copysign(std::sqrt(std::max(0.0f, (1.0f - cy) * 0.5f)), sy);
+            const float cxHalf = std::sqrt(std::max(0.0f, (1.0f + h) * 0.5f));
+            const float sxHalf = std::copysign(std::sqrt(std::max(0.0f, (1.0f - h) * 0.5f)), -f.y);
+            // (cyHalf, 0, syHalf, 0) * (cxHalf, sxHalf, 0, 0)
+            return glm::quat(cyHalf * cxHalf, cyHalf * sxHalf, syHalf * cxHalf, -syHalf * sxHalf);
+        }
+    }
+
     // Up is normalised first so that a short up vector is not mistaken for a parallel one.
     const bool upUsable = finite(up) && glm::dot(up, up) > 1e-24f;
     const glm::vec3 side = upUsable ? glm::cross(glm::normalize(up), f) : glm::vec3(0.0f);

@@ -196,3 +196,21 @@ TEST(CameraMath, SlerpFollowsTheShortArcAndClampsItsWeight) {
     const glm::quat tiny = glm::angleAxis(1e-4f, glm::vec3(1, 0, 0));
     EXPECT_NEAR(glm::length(CameraMath::slerp(a, tiny, 0.3f)), 1.0f, 1e-6f);
 }
+
+// The shortcut for world up must give the same orientation as the general construction.
+TEST(CameraMathLookRotation, WorldUpShortcutMatchesTheGeneralConstruction) {
+    std::uint32_t s = 12345;
+    auto next = [&s] {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / 16777216.0f * 2.0f - 1.0f;
+    };
+    const glm::vec3 almostUp(0.0f, 1.0f, 1e-30f); // not exactly world up: takes the general path
+    for (int i = 0; i < 2000; ++i) {
+        const glm::vec3 f(next(), next() * 0.98f, next());
+        if (glm::length(glm::vec2(f.x, f.z)) < 1e-3f) continue;
+        const glm::quat fast = engine::CameraMath::lookRotation(f);
+        const glm::quat general = engine::CameraMath::lookRotation(f, almostUp);
+        EXPECT_NEAR(std::fabs(glm::dot(fast, general)), 1.0f, 1e-5f) << f.x << " " << f.y << " " << f.z;
+        EXPECT_NEAR(glm::length(fast), 1.0f, 1e-5f);
+    }
+}
