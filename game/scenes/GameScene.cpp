@@ -105,7 +105,7 @@ engine::Image& badge(Scene& s, GameObject& canvas, const char* name, vec2 anchor
     frame.raycastTarget = false;
     auto& photo = kit::element(s, o, "Photo", {0.5f, 0.5f}, {0, 4}, {80, 80});
     image(photo, "").raycastTarget = false;
-    auto& name_ = kit::element(s, o, "Name", {0.5f, 0}, {mirrored ? -60.0f : 60.0f, -16}, {240, 28});
+    auto& name_ = kit::element(s, o, "Name", {0.5f, 0}, {mirrored ? -72.0f : 72.0f, -16}, {240, 28});
     kit::label(name_, "", 18, kWhite, mirrored ? engine::TextAlignment::MiddleRight : engine::TextAlignment::MiddleLeft);
     return frame;
 }
