@@ -2,6 +2,9 @@
 
 #include "app/MatchSimulation.h"
 #include "app/ScriptRunner.h"
+#if defined(QT_HAVE_WINDOW)
+#include "app/WindowApp.h"
+#endif
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,6 +16,8 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "game/career/DataStore.h"
+#include "game/match/Global.h"
 #include "game/scenes/GameScenes.h"
 #ifdef QT_HAVE_WINDOW
 #include "engine/audio/AudioSystem.h"
@@ -24,6 +29,15 @@
 #include <memory>
 
 namespace app {
+
+void addGameDumpSections(ScriptRunner& runner) {
+    runner.addDumpSection("game", [] { return game::Global::dumpState(); });
+    runner.addDumpSection("save", [] { return game::DataStore::dumpState(); });
+    runner.addDumpSection("gameServices", [] {
+        auto* services = engine::GameServices::active();
+        return services ? services->dumpState() : nlohmann::ordered_json();
+    });
+}
 
 namespace {
 std::filesystem::path resourceDirectory(const char* argv0) {
@@ -54,6 +68,7 @@ void installAudio(engine::Runtime& rt) {
 
 int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
     ScriptRunner runner(rt, cl.fps);
+    addGameDumpSections(runner);
     if (cl.script.empty()) {
         // The demo: a few seconds of play, with what happens written to the log.
         runner.runText("wait 4\n");
@@ -92,8 +107,19 @@ int runGame(const CommandLine& cl, const char* argv0) {
         std::fprintf(stderr, "quobble-tennis: no scene named \"%s\"\n", scene.c_str());
         return 2;
     }
-    if (!cl.headless) engine::Log::debug("no window in this build yet: running the headless demo");
     if (!cl.headless) installAudio(rt);
+#if defined(QT_HAVE_WINDOW)
+    if (!cl.headless) {
+        std::string why;
+        if (auto window = WindowApp::open(rt, rt.resources().root(), cl.width, cl.height, why)) {
+            rt.loadSceneNow(scene);
+            return cl.script.empty() ? window->run() : window->runScript(cl.script, cl.fps);
+        }
+        std::fprintf(stderr, "quobble-tennis: cannot open a window (%s): running the headless demo\n", why.c_str());
+    }
+#else
+    if (!cl.headless) engine::Log::debug("this build has no window: running the headless demo");
+#endif
     rt.loadSceneNow(scene);
     return runHeadless(rt, cl);
 }

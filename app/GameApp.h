@@ -8,4 +8,8 @@ namespace app {
 
 int runGame(const CommandLine& commandLine, const char* argv0);
 
+class ScriptRunner;
+// The game's parts of a state dump: the game context, the save data, the game services.
+void addGameDumpSections(ScriptRunner& runner);
+
 } // namespace app

@@ -26,8 +26,6 @@ const engine::OperationTable& CameraEvents::operations() const {
 engine::Camera* CameraEvents::camera() const { return gameObject().getComponent<engine::Camera>(); }
 
 void CameraEvents::awake() {
-    // Each match gates touches until its own opening has ended.
-    isGameStarted = false;
     if (!reference) reference = runtime().find("Net");
 }
 

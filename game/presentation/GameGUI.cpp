@@ -84,6 +84,8 @@ engine::PhysicsRaycaster* mainRaycaster() {
 } // namespace
 
 void GameGUI::awake() {
+    // Each match gates touches until its own camera opening has ended.
+    CameraEvents::isGameStarted = false;
     runtime().loadSceneAdditive("field");
     changeLoaderAlpha(1);
     disableTouches();

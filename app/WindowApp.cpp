@@ -1,0 +1,66 @@
+#include "app/WindowApp.h"
+
+#include "app/GameApp.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/glfw/GlfwWindow.h"
+#include "engine/render/gl/GLRenderBackend.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace app {
+
+std::unique_ptr<WindowApp> WindowApp::open(engine::Runtime& runtime, const std::filesystem::path& resources, int width, int height,
+                                           std::string& error) {
+    engine::GlfwWindow::Options options;
+    options.width = width;
+    options.height = height;
+    auto window = engine::GlfwWindow::open(options, error);
+    if (!window) return nullptr;
+    return std::unique_ptr<WindowApp>(new WindowApp(runtime, std::move(window), resources / "Fonts"));
+}
+
+WindowApp::WindowApp(engine::Runtime& runtime, std::unique_ptr<engine::GlfwWindow> window, const std::filesystem::path& fonts)
+    : _runtime(runtime), _window(std::move(window)) {
+    engine::GLRenderSettings settings;
+    settings.fontDirectory = fonts;
+    auto renderer = std::make_unique<engine::GLRenderBackend>(settings);
+    _renderer = renderer.get();
+    _renderer->setPresent([](void* w) { static_cast<engine::GlfwWindow*>(w)->present(); }, _window.get());
+    _runtime.setRenderBackend(std::move(renderer));
+    _window->attach(&_runtime);
+}
+
+WindowApp::~WindowApp() {
+    _window->attach(nullptr);
+    _runtime.setRenderBackend(nullptr);
+}
+
+int WindowApp::run() {
+    double last = engine::GlfwWindow::time();
+    while (!_window->shouldClose() && !engine::Application::quitRequested()) {
+        const double now = engine::GlfwWindow::time();
+        const float dt = std::clamp(static_cast<float>(now - last), 0.0f, kMaxFrameSeconds);
+        last = now;
+        _runtime.frame(dt); // draws and presents through the renderer
+    }
+    return 0;
+}
+
+int WindowApp::runScript(const std::string& path, int fps) {
+    ScriptRunner runner(_runtime, fps);
+    addGameDumpSections(runner);
+    runner.screenshot = [this](const std::string& png) { return screenshot(png); };
+    const auto result = runner.runFile(path);
+    if (!result.ok) {
+        std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), result.line, result.message.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+bool WindowApp::screenshot(const std::string& pngPath) { return _renderer->screenshot(pngPath); }
+
+} // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+// The game in a window: opens it, puts the OpenGL ES 3 renderer in the runtime (which
+// then shows every frame it draws), and runs the windowed loop: take the events, step one
+// frame with the real time since the last one (clamped, so a stall does not fast-forward
+// the game), show it. A --script plays in the window too, with `screenshot` available.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Runtime;
+class GlfwWindow;
+class GLRenderBackend;
+} // namespace engine
+
+namespace app {
+
+class WindowApp {
+public:
+    // The longest frame time the game is stepped with.
+    static constexpr float kMaxFrameSeconds = 0.1f;
+
+    // Null, with the reason in `error`, when no window can be opened (no display).
+    static std::unique_ptr<WindowApp> open(engine::Runtime& runtime, const std::filesystem::path& resourceDirectory, int width,
+                                           int height, std::string& error);
+    // Gives the runtime back a null renderer before the window and its context go.
+    ~WindowApp();
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+
+    // Until the window is closed or the game quits; the process's exit code.
+    int run();
+    // Plays an automation script in the window; the exit code as in the headless runner.
+    int runScript(const std::string& path, int fps);
+    bool screenshot(const std::string& pngPath);
+
+    engine::GlfwWindow& window() { return *_window; }
+    engine::GLRenderBackend& renderer() { return *_renderer; }
+
+private:
+    WindowApp(engine::Runtime& runtime, std::unique_ptr<engine::GlfwWindow> window, const std::filesystem::path& fonts);
+
+    engine::Runtime& _runtime;
+    std::unique_ptr<engine::GlfwWindow> _window;
+    engine::GLRenderBackend* _renderer = nullptr; // owned by the runtime
+};
+
+} // namespace app

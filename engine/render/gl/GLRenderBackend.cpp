@@ -1,0 +1,199 @@
+#include "engine/render/gl/GLRenderBackend.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/gl/CameraView.h"
+#include "engine/render/gl/EffectRenderer.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/FontTexture.h"
+#include "engine/render/gl/GpuMeshCache.h"
+#include "engine/render/gl/GpuTextureCache.h"
+#include "engine/render/gl/ImageEffectPass.h"
+#include "engine/render/gl/MeshPass.h"
+#include "engine/render/gl/QuadPrograms.h"
+#include "engine/render/gl/RenderList.h"
+#include "engine/render/gl/RenderTargets.h"
+#include "engine/render/gl/ShadowMap.h"
+#include "engine/render/gl/SkyPass.h"
+#include "engine/render/gl/UIRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <chrono>
+
+namespace engine {
+
+namespace {
+const std::filesystem::path kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+} // namespace
+
+// Built in this order (and torn down in reverse) with the context current.
+struct GLRenderBackend::Parts {
+    explicit Parts(const GLRenderSettings& s)
+        : shadow(s.shadowMapSize),
+          fontTexture((loadFonts(s.fontDirectory), fonts)),
+          meshPass(textures.anisotropy()),
+          effects(quads, textures, fonts, fontTexture),
+          ui(quads, textures, fonts, fontTexture) {
+        regions.reserve(8);
+    }
+
+    // Runs before fontTexture is built from the atlas (see the initialiser list).
+    void loadFonts(const std::filesystem::path& directory) {
+        if (!directory.empty() && fonts.load(directory)) return;
+        if (fonts.load(kSystemFonts)) return;
+        Log::error("renderer: no DejaVu fonts in " + (directory.empty() ? std::string("the build") : directory.string()) +
+                   " nor in " + kSystemFonts.string() + "; texts are not drawn");
+    }
+
+    gl::GpuMeshCache meshes;
+    gl::GpuTextureCache textures;
+    gl::RenderTargets targets;
+    gl::ShadowMap shadow;
+    gl::FontAtlas fonts;
+    gl::FontTexture fontTexture;
+    gl::QuadPrograms quads;
+    gl::MeshPass meshPass;
+    gl::SkyPass sky;
+    gl::EffectRenderer effects;
+    gl::UIRenderer ui;
+    gl::ImageEffectPass imageEffects;
+    gl::RenderList list;
+    std::vector<gl::ImageEffectPass::Region> regions;
+};
+
+GLRenderBackend::GLRenderBackend(GLRenderSettings settings)
+    : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings)) {}
+
+GLRenderBackend::~GLRenderBackend() = default;
+
+void GLRenderBackend::setPresent(PresentFunction present, void* context) {
+    _present = present;
+    _presentContext = context;
+}
+
+std::size_t GLRenderBackend::meshUploads() const { return _parts->meshes.uploadCount(); }
+std::size_t GLRenderBackend::textureUploads() const { return _parts->textures.uploadCount(); }
+bool GLRenderBackend::fontsLoaded() const { return _parts->fonts.ready(); }
+
+void GLRenderBackend::render(Runtime& runtime) {
+    const auto started = std::chrono::steady_clock::now();
+    Parts& p = *_parts;
+    const glm::ivec2 screen = runtime.screenSize();
+    p.targets.ensure(screen, _settings.msaaSamples);
+    p.list.gather(runtime, p.meshes, p.textures);
+    p.meshPass.resetCounters();
+
+    // The shadow map follows the main camera, or else the first camera that draws 3-D.
+    Camera* viewer = Camera::main(runtime);
+    if (viewer && viewer->drawsUI) viewer = nullptr;
+    for (Camera* c : p.list.cameras)
+        if (!viewer && !c->drawsUI) viewer = c;
+    const bool shadowed = viewer && p.list.hasLight && p.list.sun.shadows;
+    if (shadowed) {
+        p.shadow.fit(viewer->projection(), p.list.sun.toLight, _settings.shadowDistance);
+        p.shadow.begin();
+        p.meshPass.drawShadowCasters(p.list, p.shadow);
+    }
+    p.meshPass.setSun(p.list.sun, p.shadow, shadowed);
+
+    // Pixels no camera covers stay black.
+    glBindFramebuffer(GL_FRAMEBUFFER, p.targets.sceneFramebuffer());
+    glViewport(0, 0, screen.x, screen.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    p.regions.clear();
+    for (Camera* camera : p.list.cameras) {
+        const glm::vec3 background(camera->backgroundColor);
+        const gl::CameraView view = gl::CameraView::from(camera->projection(), screen, background);
+        if (view.viewport.z <= 0 || view.viewport.w <= 0) continue;
+        glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+        glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        if (camera->clearColor) {
+            glClearColor(background.x, background.y, background.z, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (camera->drawsUI) {
+            p.effects.draw(p.list, view, true);
+            continue;
+        }
+        p.meshPass.drawOpaque(p.list, view);
+        if (camera->clearColor) p.sky.draw(view, p.list.sun, p.list.hasLight);
+        p.meshPass.drawTransparent(p.list, view);
+        p.effects.draw(p.list, view, false);
+        if (const auto* fx = camera->gameObject().getComponent<ImageEffects>(); fx && fx->enabled() && !fx->neutral())
+            p.regions.push_back({view.viewport, fx->bloom, fx->saturation});
+    }
+    glDisable(GL_SCISSOR_TEST);
+    p.targets.resolve();
+    p.imageEffects.compose(p.targets, p.regions);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, p.targets.finalFramebuffer());
+    glViewport(0, 0, screen.x, screen.y);
+    p.ui.draw(p.list.canvases, screen);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.targets.finalFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    p.meshes.endFrame();
+    p.textures.endFrame();
+
+    _stats.drawCalls = p.meshPass.drawCalls();
+    _stats.meshInstances = p.list.meshes.size();
+    _stats.uiQuads = p.ui.quadCount();
+    _stats.renderMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (_present) _present(_presentContext);
+}
+
+bool GLRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {
+    size = _parts->targets.size();
+    if (size.x <= 0 || size.y <= 0 || _parts->targets.samples() < 0) return false;
+    rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _parts->targets.finalFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // Blending leaves partial alpha behind; what the window showed was opaque.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GLRenderBackend::screenshot(const std::string& pngPath) {
+    std::vector<std::uint8_t> rgba;
+    glm::ivec2 size;
+    if (!readPixels(rgba, size)) {
+        Log::error("screenshot: there is no frame to save yet");
+        return false;
+    }
+    stbi_flip_vertically_on_write(1); // PNG rows run from the top
+    if (!stbi_write_png(pngPath.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+        Log::error("screenshot: cannot write " + pngPath);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

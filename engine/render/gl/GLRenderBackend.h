@@ -1,0 +1,72 @@
+#pragma once
+// The OpenGL ES 3 renderer (also WebGL 2): draws the runtime's cameras in depth order, each
+// into its pixel rectangle with its clear settings — the sun's soft shadows, lit and unlit
+// meshes, the sky, see-through and glowing materials, particles, trails and 3-D text —
+// applies the cameras' image effects, then draws the canvases on top. A camera that draws
+// the UI draws no meshes; it shows only the trails placed in front of it (the finger's).
+//
+// Meshes and textures are uploaded once (again when their version changes). A frame like
+// the last one allocates nothing. Needs the GL context current on this thread for its
+// whole life, from construction to destruction.
+
+#include "engine/render/RenderBackend.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct GLRenderSettings {
+    int msaaSamples = 4;       // 0: no multisampling
+    int shadowMapSize = 2048;
+    float shadowDistance = 30; // from the camera, world units
+    // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; the system's fonts otherwise.
+    std::filesystem::path fontDirectory;
+};
+
+class GLRenderBackend final : public RenderBackend {
+public:
+    explicit GLRenderBackend(GLRenderSettings settings = {});
+    ~GLRenderBackend() override;
+    GLRenderBackend(const GLRenderBackend&) = delete;
+    GLRenderBackend& operator=(const GLRenderBackend&) = delete;
+
+    void render(Runtime& runtime) override;
+    bool screenshot(const std::string& pngPath) override;
+    const char* name() const override { return "gles3"; }
+
+    // Called after each frame is drawn, to show it (the window swaps its buffers there), so
+    // that whoever steps the runtime also shows the frames.
+    using PresentFunction = void (*)(void* context);
+    void setPresent(PresentFunction present, void* context);
+
+    // The last frame: RGBA rows from the bottom, as the screen's origin is.
+    bool readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
+
+    struct FrameStats {
+        std::size_t drawCalls = 0;
+        std::size_t meshInstances = 0;
+        std::size_t uiQuads = 0;
+        double renderMilliseconds = 0; // CPU time spent issuing the frame
+    };
+    const FrameStats& lastFrame() const { return _stats; }
+    std::size_t meshUploads() const;
+    std::size_t textureUploads() const;
+    bool fontsLoaded() const;
+
+private:
+    struct Parts;
+    GLRenderSettings _settings;
+    std::unique_ptr<Parts> _parts;
+    PresentFunction _present = nullptr;
+    void* _presentContext = nullptr;
+    FrameStats _stats;
+};
+
+} // namespace engine

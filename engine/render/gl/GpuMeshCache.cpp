@@ -1,0 +1,156 @@
+#include "engine/render/gl/GpuMeshCache.h"
+
+#include "engine/core/Log.h"
+
+#include <glm/geometric.hpp>
+
+#include <string>
+
+namespace engine::gl {
+
+namespace {
+constexpr int kFloatsPerVertex = 12; // position 3, normal 3, uv 2, colour 4
+
+// Smooth normals for a mesh that brings none, so it still takes the light.
+void fillNormals(const Mesh& m, const std::vector<std::uint32_t>& indices, std::vector<glm::vec3>& out) {
+    out.assign(m.positions.size(), glm::vec3(0));
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const glm::vec3& a = m.positions[indices[i]];
+        const glm::vec3& b = m.positions[indices[i + 1]];
+        const glm::vec3& c = m.positions[indices[i + 2]];
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        for (int k = 0; k < 3; ++k) out[indices[i + static_cast<std::size_t>(k)]] += n;
+    }
+    for (auto& n : out) n = glm::dot(n, n) > 1e-20f ? glm::normalize(n) : glm::vec3(0, 1, 0);
+}
+} // namespace
+
+GpuMeshCache::~GpuMeshCache() {
+    for (auto& e : _entries)
+        if (e->live) release(*e);
+}
+
+const GpuMesh* GpuMeshCache::get(const Mesh& mesh) {
+    Entry* entry = nullptr;
+    const std::uint32_t h = mesh.gpuHandle;
+    if (h > 0 && h <= _entries.size() && _entries[h - 1]->live && _entries[h - 1]->owner == &mesh) entry = _entries[h - 1].get();
+    if (!entry) {
+        std::uint32_t index;
+        if (!_free.empty()) {
+            index = _free.back();
+            _free.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(_entries.size());
+            _entries.push_back(std::make_unique<Entry>());
+        }
+        entry = _entries[index].get();
+        entry->owner = &mesh;
+        entry->live = true;
+        entry->version = mesh.version - 1; // forces the upload below
+        mesh.gpuHandle = index + 1;
+    }
+    entry->lastUsed = _frame;
+    if (entry->version != mesh.version) {
+        entry->version = mesh.version;
+        mesh.gpuVersion = mesh.version;
+        if (!upload(mesh, *entry)) entry->gpu.indexCount = 0;
+    }
+    return entry->gpu.indexCount > 0 ? &entry->gpu : nullptr;
+}
+
+bool GpuMeshCache::upload(const Mesh& m, Entry& e) {
+    const std::size_t n = m.positions.size();
+    if (n == 0) return false;
+    ++_uploads;
+
+    // Indices that point past the vertices would make the GPU read outside the buffer:
+    // such triangles are dropped, with one line naming the mesh.
+    _indexStaging.clear();
+    std::size_t dropped = 0;
+    if (m.indices.empty()) {
+        for (std::uint32_t i = 0; i + 2 < n; i += 3)
+            for (std::uint32_t k = 0; k < 3; ++k) _indexStaging.push_back(i + k);
+    } else {
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const std::uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+            if (a >= n || b >= n || c >= n) {
+                ++dropped;
+                continue;
+            }
+            _indexStaging.insert(_indexStaging.end(), {a, b, c});
+        }
+    }
+    if (dropped > 0)
+        Log::warning("renderer: mesh \"" + m.name + "\" has " + std::to_string(dropped) +
+                     " triangles with indices past its vertices; they are not drawn");
+    if (_indexStaging.empty()) return false;
+
+    std::vector<glm::vec3> generated;
+    const bool hasNormals = m.normals.size() == n;
+    if (!hasNormals) fillNormals(m, _indexStaging, generated);
+    const std::vector<glm::vec3>& normals = hasNormals ? m.normals : generated;
+    const bool hasUvs = m.uvs.size() == n, hasColors = m.colors.size() == n;
+
+    _staging.resize(n * kFloatsPerVertex);
+    glm::vec3 lo = m.positions[0], hi = m.positions[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &_staging[i * kFloatsPerVertex];
+        const glm::vec3& p = m.positions[i];
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        const glm::vec2 uv = hasUvs ? m.uvs[i] : glm::vec2(0);
+        const glm::vec4 c = hasColors ? m.colors[i] : glm::vec4(1);
+        const float vertex[kFloatsPerVertex] = {p.x, p.y, p.z, normals[i].x, normals[i].y, normals[i].z,
+                                                uv.x, uv.y, c.x, c.y, c.z, c.w};
+        std::copy(vertex, vertex + kFloatsPerVertex, v);
+    }
+
+    GpuMesh& g = e.gpu;
+    if (!g.vertexArray) {
+        glGenVertexArrays(1, &g.vertexArray);
+        glGenBuffers(1, &g.vertexBuffer);
+        glGenBuffers(1, &g.indexBuffer);
+    }
+    glBindVertexArray(g.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_staging.size() * sizeof(float)), _staging.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indexStaging.size() * sizeof(std::uint32_t)),
+                 _indexStaging.data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const GLint sizes[4] = {3, 3, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        offset += static_cast<std::size_t>(sizes[a]) * sizeof(float);
+    }
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(_indexStaging.size());
+    g.boundsMin = lo;
+    g.boundsMax = hi;
+    return true;
+}
+
+void GpuMeshCache::release(Entry& e) {
+    if (e.gpu.vertexArray) {
+        glDeleteVertexArrays(1, &e.gpu.vertexArray);
+        glDeleteBuffers(1, &e.gpu.vertexBuffer);
+        glDeleteBuffers(1, &e.gpu.indexBuffer);
+    }
+    e = Entry{};
+}
+
+void GpuMeshCache::endFrame() {
+    ++_frame;
+    // One entry a frame is plenty: eviction is housekeeping, not urgent.
+    if (_entries.empty()) return;
+    const std::size_t i = static_cast<std::size_t>(_frame) % _entries.size();
+    Entry& e = *_entries[i];
+    if (e.live && _frame - e.lastUsed > kEvictAfterFrames) {
+        release(e);
+        _free.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+} // namespace engine::gl

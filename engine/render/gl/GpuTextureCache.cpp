@@ -1,0 +1,128 @@
+#include "engine/render/gl/GpuTextureCache.h"
+
+#include "engine/core/Log.h"
+
+#include <cstring>
+#include <string>
+
+#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
+#define GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT 0x84FF
+#endif
+
+namespace engine::gl {
+
+namespace {
+bool hasExtension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && std::strcmp(e, name) == 0) return true;
+    }
+    return false;
+}
+// A CPU rasteriser (Mesa's llvmpipe and softpipe, SwiftShader) filters anisotropically in a
+// loop per pixel: measured at more than ten times the cost of the whole frame.
+bool softwareRenderer() {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!r) return false;
+    return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader");
+}
+} // namespace
+
+GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repeat, float anisotropy) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Court surfaces are seen at a grazing angle: without this their lines blur to mush.
+    if (anisotropy > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+    return id;
+}
+
+GpuTextureCache::GpuTextureCache() {
+    _entries.reserve(256);
+    _free.reserve(256);
+    if (hasExtension("GL_EXT_texture_filter_anisotropic") && !softwareRenderer()) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &_maxAnisotropy);
+        if (_maxAnisotropy > 8) _maxAnisotropy = 8;
+    }
+    const std::uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    _white = createTexture(2, 2, white, true, 1);
+}
+
+GpuTextureCache::~GpuTextureCache() {
+    for (auto& e : _entries)
+        if (e->live) release(*e);
+    if (_white) glDeleteTextures(1, &_white);
+}
+
+GLuint GpuTextureCache::get(const Texture* texture) {
+    if (!texture) return _white;
+    Entry* entry = nullptr;
+    const std::uint32_t h = texture->gpuHandle;
+    if (h > 0 && h <= _entries.size() && _entries[h - 1]->live && _entries[h - 1]->owner == texture) entry = _entries[h - 1].get();
+    if (!entry) {
+        std::uint32_t index;
+        if (!_free.empty()) {
+            index = _free.back();
+            _free.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(_entries.size());
+            _entries.push_back(std::make_unique<Entry>());
+        }
+        entry = _entries[index].get();
+        entry->owner = texture;
+        entry->live = true;
+        entry->version = texture->version - 1;
+        texture->gpuHandle = index + 1;
+    }
+    entry->lastUsed = _frame;
+    if (entry->version != texture->version) {
+        entry->version = texture->version;
+        texture->gpuVersion = texture->version;
+        entry->usable = upload(*texture, *entry);
+    }
+    return entry->usable ? entry->id : _white;
+}
+
+bool GpuTextureCache::upload(const Texture& t, Entry& e) {
+    ++_uploads;
+    const std::size_t needed = static_cast<std::size_t>(t.width > 0 ? t.width : 0) * static_cast<std::size_t>(t.height > 0 ? t.height : 0) * 4;
+    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < needed) {
+        Log::warning("renderer: texture \"" + t.name + "\" has " + std::to_string(t.pixels.size()) + " bytes for " +
+                     std::to_string(t.width) + " x " + std::to_string(t.height) + " pixels; drawn white");
+        if (e.id) glDeleteTextures(1, &e.id);
+        e.id = 0;
+        return false;
+    }
+    if (e.id) glDeleteTextures(1, &e.id);
+    e.id = createTexture(t.width, t.height, t.pixels.data(), t.repeat, _maxAnisotropy);
+    return true;
+}
+
+void GpuTextureCache::release(Entry& e) {
+    if (e.id) glDeleteTextures(1, &e.id);
+    e = Entry{};
+}
+
+void GpuTextureCache::endFrame() {
+    ++_frame;
+    if (_entries.empty()) return;
+    const std::size_t i = static_cast<std::size_t>(_frame) % _entries.size();
+    Entry& e = *_entries[i];
+    if (e.live && _frame - e.lastUsed > kEvictAfterFrames) {
+        release(e);
+        _free.push_back(static_cast<std::uint32_t>(i));
+    }
+}
+
+} // namespace engine::gl

@@ -1,0 +1,61 @@
+#pragma once
+// The GPU copies of textures: uploaded (with mipmaps) on first use and again when the
+// texture's `version` changes, named by its `gpuHandle`, freed when undrawn for a while.
+// As with meshes, a handle is trusted only for the texture it was issued to. A texture
+// whose pixels do not match its size is drawn as plain white, with one log line, rather
+// than letting the driver read past its pixels.
+
+#include "engine/render/Texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine::gl {
+
+class GpuTextureCache {
+public:
+    static constexpr long kEvictAfterFrames = 600;
+
+    GpuTextureCache();
+    ~GpuTextureCache();
+    GpuTextureCache(const GpuTextureCache&) = delete;
+    GpuTextureCache& operator=(const GpuTextureCache&) = delete;
+
+    // The texture's GL name; white() for null or unusable textures.
+    GLuint get(const Texture* texture);
+    GLuint white() const { return _white; }
+    // The anisotropy worth asking for here (1 on CPU rasterisers, where it costs too much).
+    float anisotropy() const { return _maxAnisotropy; }
+    void endFrame();
+
+    std::size_t residentCount() const { return _entries.size() - _free.size(); }
+    std::size_t uploadCount() const { return _uploads; }
+
+private:
+    struct Entry {
+        const Texture* owner = nullptr; // compared, never followed
+        std::uint32_t version = 0;
+        long lastUsed = 0;
+        bool live = false;
+        bool usable = false;
+        GLuint id = 0;
+    };
+    bool upload(const Texture& texture, Entry& entry);
+    void release(Entry& entry);
+
+    std::vector<std::unique_ptr<Entry>> _entries;
+    std::vector<std::uint32_t> _free;
+    GLuint _white = 0;
+    float _maxAnisotropy = 1;
+    long _frame = 0;
+    std::size_t _uploads = 0;
+};
+
+// Creates an RGBA8 texture with mipmaps from tightly packed pixels (rows from the bottom).
+GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repeat, float anisotropy);
+
+} // namespace engine::gl

@@ -1,0 +1,251 @@
+#include "engine/render/gl/MeshPass.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/gl/Frustum.h"
+#include "engine/render/gl/GpuMeshCache.h"
+#include "engine/render/gl/ShaderSources.h"
+#include "engine/render/gl/ShadowMap.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstdint>
+
+#ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
+#define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
+#endif
+
+namespace engine::gl {
+
+namespace {
+constexpr int kShadowUnit = 1;
+// Fog starts beyond the court and never hides more than about half of what it covers.
+constexpr float kFogStart = 22.0f;
+constexpr float kFogRange = 60.0f;
+
+std::uint64_t depthBits(float distance, float far) {
+    const float t = std::clamp(distance / std::max(far, 1e-3f), 0.0f, 1.0f);
+    return static_cast<std::uint64_t>(t * 16777215.0f);
+}
+} // namespace
+
+void MeshPass::Program::locate() {
+    const GlShader& s = shader;
+    model = s.uniform("uModel");
+    normalMatrix = s.uniform("uNormalMatrix");
+    viewProjection = s.uniform("uViewProjection");
+    lightMatrix = s.uniform("uLightMatrix");
+    textureScale = s.uniform("uTextureScale");
+    normalOffset = s.uniform("uNormalOffset");
+    color = s.uniform("uColor");
+    cameraPosition = s.uniform("uCameraPosition");
+    toLight = s.uniform("uToLight");
+    sunColor = s.uniform("uSunColor");
+    skyAmbient = s.uniform("uSkyAmbient");
+    groundAmbient = s.uniform("uGroundAmbient");
+    glossiness = s.uniform("uGlossiness");
+    shadowStrength = s.uniform("uShadowStrength");
+    shadowTexel = s.uniform("uShadowTexel");
+    fogColor = s.uniform("uFogColor");
+    fog = s.uniform("uFog");
+    s.setSampler("uMainTexture", 0);
+    s.setSampler("uShadowMap", kShadowUnit);
+}
+
+MeshPass::MeshPass(float anisotropy) {
+    _items.reserve(512);
+    glGenSamplers(1, &_tiling);
+    glSamplerParameteri(_tiling, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(_tiling, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(_tiling, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(_tiling, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (anisotropy > 1) glSamplerParameterf(_tiling, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+    if (_lit.shader.build("lit", shaders::kMeshVertex, shaders::kMeshFragment, "#define LIT\n#define SHADOWS\n")) _lit.locate();
+    if (_unlit.shader.build("unlit", shaders::kMeshVertex, shaders::kMeshFragment, "#define SHADOWS\n")) _unlit.locate();
+    for (auto* p : {&_shadow, &_shadowClip}) {
+        if (!p->shader.build(p == &_shadow ? "shadow" : "shadow-clip", shaders::kShadowVertex, shaders::kShadowFragment,
+                             p == &_shadow ? "" : "#define ALPHA_CLIP\n"))
+            continue;
+        p->model = p->shader.uniform("uModel");
+        p->lightViewProjection = p->shader.uniform("uLightViewProjection");
+        p->textureScale = p->shader.uniform("uTextureScale");
+        p->alpha = p->shader.uniform("uAlpha");
+        p->shader.setSampler("uMainTexture", 0);
+    }
+}
+
+MeshPass::~MeshPass() { glDeleteSamplers(1, &_tiling); }
+
+void MeshPass::setSun(const SunLight& sun, const ShadowMap& shadow, bool shadowed) {
+    _sun = sun;
+    _shadowMap = &shadow;
+    _shadowed = shadowed;
+}
+
+void MeshPass::setCulling(const MeshInstance& m) {
+    const int want = m.material->doubleSided ? 0 : m.mirrored ? 2 : 1;
+    if (want == _cull) return;
+    _cull = want;
+    if (want == 0) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The game's meshes wind clockwise seen from the front (its cameras see the world the
+    // other way round from GL's view space); a mirrored placement reverses that.
+    glFrontFace(want == 2 ? GL_CCW : GL_CW);
+}
+
+void MeshPass::drawShadowCasters(const RenderList& list, const ShadowMap& shadow) {
+    if (!_shadow.shader.valid()) return;
+    const Frustum frustum(shadow.lightViewProjection());
+    glDisable(GL_CULL_FACE);
+    _cull = 0;
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _tiling);
+    ShadowProgram* bound = nullptr;
+    for (const MeshInstance& m : list.meshes) {
+        const Material& mat = *m.material;
+        if (!mat.castShadows || mat.shading == Shading::Additive || !frustum.intersects(m.center, m.extent)) continue;
+        ShadowProgram* p = mat.shading == Shading::Transparent && mat.mainTexture && _shadowClip.shader.valid() ? &_shadowClip : &_shadow;
+        if (p != bound) {
+            bound = p;
+            p->shader.use();
+            glUniformMatrix4fv(p->lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProjection()));
+        }
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(m.model));
+        if (p == &_shadowClip) {
+            glUniform2fv(p->textureScale, 1, glm::value_ptr(mat.textureScale));
+            glUniform1f(p->alpha, mat.color.w);
+            glBindTexture(GL_TEXTURE_2D, m.texture);
+        }
+        glBindVertexArray(m.mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_drawCalls;
+    }
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void MeshPass::begin(Program& p, const CameraView& c) {
+    p.shader.use();
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(c.viewProjection));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(c.position));
+    glUniform3fv(p.toLight, 1, glm::value_ptr(_sun.toLight));
+    glUniform3fv(p.sunColor, 1, glm::value_ptr(_sun.color));
+    glUniform3fv(p.skyAmbient, 1, glm::value_ptr(_sun.skyAmbient));
+    glUniform3fv(p.groundAmbient, 1, glm::value_ptr(_sun.groundAmbient));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(c.horizon));
+    glUniform2f(p.fog, kFogStart, 1.0f / kFogRange);
+    if (_shadowed) {
+        const glm::mat4 m = _shadowMap->textureMatrix();
+        glUniformMatrix4fv(p.lightMatrix, 1, GL_FALSE, glm::value_ptr(m));
+        const float texel = 1.0f / static_cast<float>(_shadowMap->size());
+        glUniform2f(p.shadowTexel, texel, texel);
+        glUniform1f(p.normalOffset, _shadowMap->texelWorldSize() * 1.5f);
+    }
+}
+
+void MeshPass::draw(Program& p, const MeshInstance& m) {
+    const Material& mat = *m.material;
+    setCulling(m);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(m.model));
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(m.normalMatrix));
+    glUniform2fv(p.textureScale, 1, glm::value_ptr(mat.textureScale));
+    const glm::vec3 linear = toLinear(glm::vec3(mat.color));
+    glUniform4f(p.color, linear.x, linear.y, linear.z, mat.color.w);
+    glUniform1f(p.glossiness, std::clamp(mat.glossiness, 0.0f, 1.0f));
+    glUniform1f(p.shadowStrength, _shadowed && mat.receiveShadows && mat.shading != Shading::Additive ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, m.texture);
+    glBindVertexArray(m.mesh->vertexArray);
+    glDrawElements(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++_drawCalls;
+}
+
+void MeshPass::drawOpaque(const RenderList& list, const CameraView& c) {
+    if (!ready()) return;
+    const Frustum frustum(c.viewProjection);
+    _items.clear();
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshInstance& m = list.meshes[i];
+        const Shading s = m.material->shading;
+        if ((s != Shading::Lit && s != Shading::Unlit) || !frustum.intersects(m.center, m.extent)) continue;
+        // Program, then texture, then front to back.
+        const std::uint64_t key = (static_cast<std::uint64_t>(s == Shading::Unlit) << 60) |
+                                  (static_cast<std::uint64_t>(m.texture & 0xFFFFF) << 24) |
+                                  depthBits(glm::dot(m.center - c.position, c.forward), c.projection.farPlane);
+        _items.push_back({key, i});
+    }
+    std::sort(_items.begin(), _items.end());
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap ? _shadowMap->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _tiling);
+    _cull = -1;
+    Program* bound = nullptr;
+    for (const Item& item : _items) {
+        const MeshInstance& m = list.meshes[item.index];
+        Program* p = m.material->shading == Shading::Unlit ? &_unlit : &_lit;
+        if (p != bound) {
+            bound = p;
+            begin(*p, c);
+        }
+        draw(*p, m);
+    }
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+}
+
+void MeshPass::drawTransparent(const RenderList& list, const CameraView& c) {
+    if (!ready()) return;
+    const Frustum frustum(c.viewProjection);
+    _items.clear();
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshInstance& m = list.meshes[i];
+        const Shading s = m.material->shading;
+        if ((s != Shading::Transparent && s != Shading::Additive) || !frustum.intersects(m.center, m.extent)) continue;
+        // Back to front.
+        const std::uint64_t key = 16777215u - depthBits(glm::distance(m.center, c.position), c.projection.farPlane);
+        _items.push_back({key, i});
+    }
+    if (_items.empty()) return;
+    std::sort(_items.begin(), _items.end());
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap ? _shadowMap->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _tiling);
+    _cull = -1;
+    Program* bound = nullptr;
+    for (const Item& item : _items) {
+        const MeshInstance& m = list.meshes[item.index];
+        const bool additive = m.material->shading == Shading::Additive;
+        if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        Program* p = additive ? &_unlit : &_lit;
+        if (p != bound) {
+            bound = p;
+            begin(*p, c);
+        }
+        draw(*p, m);
+    }
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+} // namespace engine::gl

@@ -1,0 +1,72 @@
+#pragma once
+// Draws the mesh instances of a frame: into the sun's shadow map, then for each camera the
+// opaque ones (lit or unlit, sorted to switch state rarely and drawn front to back) and the
+// see-through ones (transparent blended, additive glowing, back to front, no depth writes).
+// Materials' textures tile across their meshes whatever the texture's own wrap setting (the
+// court's and the net's UVs run to several repeats, and the runtime the game was written
+// for tiles a texture unless told otherwise); sprites on the UI keep theirs.
+
+#include "engine/render/gl/CameraView.h"
+#include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/RenderList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::gl {
+
+class ShadowMap;
+
+class MeshPass {
+public:
+    explicit MeshPass(float anisotropy);
+    ~MeshPass();
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+    bool ready() const { return _lit.shader.valid() && _unlit.shader.valid(); }
+
+    // The sun and its shadow map for this frame's draws; the map stays bound (samplers
+    // need a depth texture) even when `shadowed` is false and nothing is shadowed.
+    void setSun(const SunLight& sun, const ShadowMap& shadow, bool shadowed);
+    void drawShadowCasters(const RenderList& list, const ShadowMap& shadow);
+    void drawOpaque(const RenderList& list, const CameraView& camera);
+    void drawTransparent(const RenderList& list, const CameraView& camera);
+
+    std::size_t drawCalls() const { return _drawCalls; }
+    void resetCounters() { _drawCalls = 0; }
+
+private:
+    struct Program {
+        GlShader shader;
+        GLint model = -1, normalMatrix = -1, viewProjection = -1, lightMatrix = -1, textureScale = -1, normalOffset = -1;
+        GLint color = -1, cameraPosition = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1;
+        GLint glossiness = -1, shadowStrength = -1, shadowTexel = -1, fogColor = -1, fog = -1;
+        void locate();
+    };
+    struct ShadowProgram {
+        GlShader shader;
+        GLint model = -1, lightViewProjection = -1, textureScale = -1, alpha = -1;
+    };
+    struct Item {
+        std::uint64_t key;
+        std::size_t index;
+        bool operator<(const Item& o) const { return key < o.key || (key == o.key && index < o.index); }
+    };
+
+    void begin(Program& p, const CameraView& camera);
+    void draw(Program& p, const MeshInstance& m);
+    void setCulling(const MeshInstance& m);
+
+    Program _lit, _unlit;
+    ShadowProgram _shadow, _shadowClip;
+    SunLight _sun;
+    const ShadowMap* _shadowMap = nullptr;
+    bool _shadowed = false;
+    std::vector<Item> _items;
+    GLuint _tiling = 0; // sampler object: repeat, trilinear
+    std::size_t _drawCalls = 0;
+    int _cull = -1; // the culling state last set: 0 none, 1 back, 2 back of a mirrored mesh
+};
+
+} // namespace engine::gl

@@ -1,0 +1,268 @@
+#include "engine/render/gl/ShaderSources.h"
+
+namespace engine::gl::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightMatrix;
+uniform vec2 uTextureScale;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(uNormalMatrix * aNormal);
+    vUv = aUv * uTextureScale;
+    vColor = aColor;
+    // Pushed out along the normal: no shadow acne on surfaces facing away from the sun.
+    vShadow = (uLightMatrix * vec4(world.xyz + vNormal * uNormalOffset, 1.0)).xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+uniform sampler2D uMainTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;            // linear colour, alpha
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;          // unit, towards the sun
+uniform vec3 uSunColor;         // linear, with intensity
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uGlossiness;
+uniform float uShadowStrength;  // 0: this surface takes no shadow
+uniform vec2 uShadowTexel;
+uniform vec3 uFogColor;
+uniform vec2 uFog;              // start distance, 1 / range
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vShadow;
+out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toGamma(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// Colours above 0.8 roll off instead of clipping, so a sunlit white keeps its shape.
+vec3 shoulder(vec3 c) {
+    vec3 over = max(c - 0.8, vec3(0.0));
+    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+float sunShadow() {
+#ifdef SHADOWS
+    if (uShadowStrength <= 0.0) return 1.0;
+    vec3 p = vShadow;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
+    vec2 t = uShadowTexel * 1.5;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+    s *= 0.25;
+    // Fades out towards the edge of the map rather than ending in a line.
+    vec2 edge = min(p.xy, 1.0 - p.xy);
+    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+    return mix(1.0, s, uShadowStrength * fade);
+#else
+    return 1.0;
+#endif
+}
+
+void main() {
+    vec4 texel = texture(uMainTexture, vUv);
+    vec4 base = vec4(toLinear(texel.rgb) * toLinear(vColor.rgb) * uColor.rgb, texel.a * vColor.a * uColor.a);
+    float shade = sunShadow();
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n; // the back of a double-sided surface
+    vec3 v = normalize(uCameraPosition - vWorld);
+    float ndl = dot(n, uToLight);
+    // Wrapped diffuse: the terminator is soft, as a cartoon's shading is.
+    float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+    float direct = diffuse * mix(1.0, shade, clamp(ndl * 4.0 + 0.6, 0.0, 1.0));
+    vec3 hemisphere = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uToLight + v);
+    float shininess = mix(6.0, 90.0, uGlossiness);
+    float specular = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 0.7 * step(0.0, ndl) * shade;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    vec3 color = base.rgb * (uSunColor * direct + hemisphere) + uSunColor * specular + uSkyAmbient * rim;
+#else
+    vec3 color = base.rgb * mix(0.6, 1.0, shade);
+#endif
+    float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 0.55);
+    color = mix(shoulder(color), uFogColor, fog);
+    fragColor = vec4(toGamma(color), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+uniform vec2 uTextureScale;
+out vec2 vUv;
+void main() {
+    vUv = aUv * uTextureScale;
+    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uMainTexture;
+uniform float uAlpha;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+#ifdef ALPHA_CLIP
+    if (texture(uMainTexture, vUv).a * uAlpha < 0.5) discard;
+#endif
+    fragColor = vec4(1.0);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    // One triangle over the whole viewport, at the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uToLight;
+uniform vec3 uSunColor;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float h = dir.y;
+    vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+    float sun = max(dot(dir, uToLight), 0.0);
+    color += uSunColor * (pow(sun, 600.0) * 3.0 + pow(sun, 14.0) * 0.12);
+    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+const char* const kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+#ifdef DISTANCE_FIELD
+    float d = texture(uTexture, vUv).r;
+    // The edge is half a screen pixel soft on either side, whatever the size.
+    float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
+    float coverage = smoothstep(0.5 - w, 0.5 + w, d);
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#else
+    fragColor = texture(uTexture, vUv) * vColor;
+#endif
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kBrightFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSource;
+uniform vec2 uTexel;      // of the source
+uniform float uThreshold; // linear luminance where the glow starts
+in vec2 vUv;
+out vec4 fragColor;
+vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
+void main() {
+    // Four taps: the half-size target averages the source instead of skipping pixels.
+    vec3 c = toLinear(texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb);
+    c += toLinear(texture(uSource, vUv + uTexel * vec2(0.5, -0.5)).rgb);
+    c += toLinear(texture(uSource, vUv + uTexel * vec2(-0.5, 0.5)).rgb);
+    c += toLinear(texture(uSource, vUv + uTexel * vec2(0.5, 0.5)).rgb);
+    c *= 0.25;
+    float luminance = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    float knee = smoothstep(uThreshold, uThreshold + 0.25, luminance);
+    fragColor = vec4(c * knee, 1.0);
+}
+)";
+
+const char* const kBlurFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSource;
+uniform vec2 uStep; // one texel along the blur's direction
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    // Nine-tap Gaussian in five filtered fetches.
+    vec3 c = texture(uSource, vUv).rgb * 0.2270270;
+    c += texture(uSource, vUv + uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv - uStep * 1.3846154).rgb * 0.3162162;
+    c += texture(uSource, vUv + uStep * 3.2307692).rgb * 0.0702703;
+    c += texture(uSource, vUv - uStep * 3.2307692).rgb * 0.0702703;
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kCompositeFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomStrength;
+uniform float uSaturation;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    vec3 c = pow(texture(uScene, vUv).rgb, vec3(2.2));
+    if (uBloomStrength > 0.0) c += texture(uBloom, vUv).rgb * uBloomStrength;
+    float luminance = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = max(mix(vec3(luminance), c, uSaturation), vec3(0.0));
+    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+} // namespace engine::gl::shaders

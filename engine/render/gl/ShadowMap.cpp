@@ -1,0 +1,82 @@
+#include "engine/render/gl/ShadowMap.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::gl {
+
+ShadowMap::ShadowMap(int size) : _size(size) {
+    glGenTextures(1, &_texture);
+    glBindTexture(GL_TEXTURE_2D, _texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Hardware comparison with filtering: each tap is already a 2 x 2 percentage-closer blend.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Until the first fit every receiver reads "lit": the map holds the far plane.
+    begin();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+ShadowMap::~ShadowMap() {
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteTextures(1, &_texture);
+}
+
+void ShadowMap::fit(const CameraProjection& camera, const glm::vec3& toLight, float distance, float reach) {
+    const float nearD = camera.nearPlane;
+    const float farD = std::max(nearD + 0.01f, std::min(camera.farPlane, distance));
+    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float tanX = tanY * camera.aspect();
+    const glm::vec3 f = camera.forward(), u = camera.up(), r = camera.right();
+    glm::vec3 corners[8];
+    int n = 0;
+    for (float d : {nearD, farD})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sx : {-1.0f, 1.0f}) corners[n++] = camera.position + f * d + r * (sx * tanX * d) + u * (sy * tanY * d);
+    glm::vec3 center(0);
+    for (const auto& c : corners) center += c;
+    center /= 8.0f;
+    float radius = 0;
+    for (const auto& c : corners) radius = std::max(radius, glm::distance(c, center));
+    // Whole units of radius: the map's scale changes only in steps, not every frame.
+    radius = std::ceil(radius);
+
+    const glm::vec3 up = std::fabs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0), -toLight, up);
+    glm::vec3 c = glm::vec3(view * glm::vec4(center, 1));
+    _texelWorld = 2.0f * radius / static_cast<float>(_size);
+    c.x = std::floor(c.x / _texelWorld) * _texelWorld;
+    c.y = std::floor(c.y / _texelWorld) * _texelWorld;
+    // View space looks down -z: the sun's side of the slice is at larger z.
+    const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -(c.z + radius + reach), -(c.z - radius));
+    _lightViewProjection = projection * view;
+}
+
+glm::mat4 ShadowMap::textureMatrix() const {
+    const glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    return bias * _lightViewProjection;
+}
+
+void ShadowMap::begin() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _size, _size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+} // namespace engine::gl

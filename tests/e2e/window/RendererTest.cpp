@@ -1,0 +1,233 @@
+// The renderer's contracts, on small scenes of its own in a real window: cameras draw into
+// their pixel rectangles in depth order with their clear settings, a UI camera draws no
+// meshes, 3-D text reads from its front, the cameras' image effects change their pixels,
+// meshes and textures go to the GPU once, broken ones are skipped with one log line, and a
+// steady frame of the match allocates nothing.
+#if defined(QT_HAVE_WINDOW)
+
+#include "tests/e2e/window/WindowedGame.h"
+#include "tests/support/AllocationCounter.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffects.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/gl/GLRenderBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using engine_test::Picture;
+using engine_test::WindowedGame;
+
+namespace {
+
+// A w x h rectangle in the object's XY plane, facing +Z, wound as the game's meshes are.
+std::shared_ptr<engine::Mesh> quad(float w, float h) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "test quad";
+    m->positions = {{-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0}};
+    m->normals.assign(4, {0, 0, 1});
+    m->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m->indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+std::shared_ptr<engine::Material> flat(glm::vec4 colour) {
+    auto m = std::make_shared<engine::Material>();
+    m->shading = engine::Shading::Unlit;
+    m->color = colour;
+    m->doubleSided = true;
+    return m;
+}
+
+engine::Camera& camera(engine::Scene& s, const char* name, glm::vec3 at, glm::vec4 rect, float depth, glm::vec4 background) {
+    auto& o = s.createObject(name);
+    o.transform().setPosition(at);
+    o.transform().lookAt(at + glm::vec3(0, 0, 1));
+    auto& c = o.addComponent<engine::Camera>();
+    c.rect = rect;
+    c.depth = depth;
+    c.backgroundColor = background;
+    return c;
+}
+
+engine::MeshRenderer& panel(engine::Scene& s, const char* name, glm::vec3 at, std::shared_ptr<engine::Mesh> mesh,
+                            std::shared_ptr<engine::Material> material) {
+    auto& o = s.createObject(name);
+    o.transform().setPosition(at);
+    auto& r = o.addComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.sharedMaterial = std::move(material);
+    return r;
+}
+
+bool reddish(glm::vec4 c) { return c.x > c.z + 40 && c.x > c.y + 40; }
+bool bluish(glm::vec4 c) { return c.z > c.x + 40; }
+bool green(glm::vec4 c) { return c.y > 150 && c.x < 90 && c.z < 90; }
+bool magenta(glm::vec4 c) { return c.x > 150 && c.z > 150 && c.y < 90; }
+
+class RendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!game.open()) GTEST_SKIP() << "no display: " << game.error();
+    }
+    // Builds a scene with `builder` and shows it for a few frames.
+    template <class Builder>
+    void show(Builder builder, int frames = 3) {
+        game.runtime().registerScene("renderer test", builder);
+        game.runtime().loadSceneNow("renderer test");
+        game.frames(frames);
+    }
+    WindowedGame game;
+};
+
+TEST_F(RendererTest, CamerasDrawIntoTheirRectanglesInDepthOrder) {
+    show([](engine::Scene& s) {
+        camera(s, "Left", {0, 0, 0}, {0, 0, 0.5f, 1}, 0, {0.9f, 0.1f, 0.1f, 1});
+        camera(s, "Right", {0, 0, 0}, {0.5f, 0, 0.5f, 1}, 0, {0.1f, 0.2f, 0.9f, 1});
+        // Over the middle, drawn later, keeping what is under it except its green panel.
+        camera(s, "Overlay", {100, 0, 0}, {0.25f, 0.25f, 0.5f, 0.5f}, 2, {0, 0, 0, 1}).clearColor = false;
+        panel(s, "Green", {100, 0, 3}, quad(1, 1), flat({0.1f, 0.9f, 0.1f, 1}));
+        // A UI camera with a mesh right in front of it: it must not draw it.
+        auto& ui = camera(s, "UI", {200, 0, 0}, {0, 0, 1, 1}, 3, {0, 0, 0, 1});
+        ui.drawsUI = true;
+        ui.clearColor = false;
+        panel(s, "Magenta", {200, 0, 2}, quad(10, 10), flat({1, 0, 1, 1}));
+    });
+    const Picture p = game.picture();
+    ASSERT_EQ(p.width, 1136);
+    const int w = p.width, h = p.height;
+    EXPECT_TRUE(reddish(p.at(w / 10, h * 9 / 10)));
+    EXPECT_TRUE(bluish(p.at(w * 9 / 10, h * 9 / 10)));
+    EXPECT_TRUE(green(p.at(w / 2, h / 2)));
+    // Inside the overlay's rectangle but beside its panel: the left camera's sky remains.
+    EXPECT_TRUE(reddish(p.at(w * 27 / 100, h * 27 / 100)));
+    EXPECT_TRUE(bluish(p.at(w * 73 / 100, h * 27 / 100)));
+    EXPECT_EQ(p.count(0, 0, w, h, magenta), 0);
+}
+
+TEST_F(RendererTest, ThreeDTextReadsFromTheSideItsObjectFaces) {
+    show([](engine::Scene& s) {
+        // Looking along -Z at the text's front (its +Z side).
+        auto& c = camera(s, "Camera", {0, 0, 5}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+        c.transform().lookAt({0, 0, 0});
+        auto& t = s.createObject("Sign").addComponent<engine::TextMesh>();
+        t.text = "L";
+        t.characterSize = 2;
+        t.color = {1, 1, 1, 1};
+    });
+    const Picture p = game.picture();
+    auto white = [](glm::vec4 c) { return c.x > 200 && c.y > 200 && c.z > 200; };
+    // An "L": its upright on the left, its foot along the bottom to the right.
+    int x0 = p.width, x1 = 0, y0 = p.height, y1 = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (white(p.at(x, y))) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    ASSERT_LT(x0, x1);
+    const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
+    const int upperLeft = p.count(x0, midY, midX, y1 + 1, white), upperRight = p.count(midX, midY, x1 + 1, y1 + 1, white);
+    EXPECT_GT(upperLeft, 4 * (upperRight + 1)) << "mirrored?";
+    // Capitals are characterSize tall: 2 units seen from 5 away fill a third of the height.
+    EXPECT_NEAR(static_cast<double>(y1 - y0) / p.height, 2.0 / (2 * 5 * std::tan(glm::radians(30.0))), 0.05);
+}
+
+TEST_F(RendererTest, ImageEffectsChangeTheirCamerasPicture) {
+    engine::ImageEffects* fx = nullptr;
+    show([&](engine::Scene& s) {
+        auto& c = camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0.2f, 0.4f, 0.9f, 1});
+        fx = &c.gameObject().addComponent<engine::ImageEffects>();
+        panel(s, "White", {0, 0, 4}, quad(1, 1), flat({1, 1, 1, 1}));
+    });
+    ASSERT_NE(fx, nullptr);
+    const Picture plain = game.picture();
+    const int w = plain.width, h = plain.height;
+    const glm::vec4 sky = plain.at(w / 10, h / 2);
+    ASSERT_TRUE(bluish(sky));
+
+    fx->saturation = 0;
+    game.frames(1);
+    const glm::vec4 grey = game.picture().at(w / 10, h / 2);
+    EXPECT_NEAR(grey.x, grey.z, 3);
+    EXPECT_NEAR(grey.y, grey.z, 3);
+
+    fx->saturation = 1;
+    fx->bloom = 1.5f;
+    game.frames(1);
+    // Just above the white panel's top edge (at 0.108 of the height above the middle) the
+    // glow brightens the sky.
+    const glm::vec2 beside(w / 2.0f, h / 2.0f + h * 0.108f + 8);
+    const glm::vec4 edge = plain.around(beside, 2);
+    const glm::vec4 glowing = game.picture().around(beside, 2);
+    EXPECT_GT(glowing.x + glowing.y + glowing.z, edge.x + edge.y + edge.z + 30);
+}
+
+TEST_F(RendererTest, MeshesAndTexturesGoToTheGpuOnce) {
+    std::shared_ptr<engine::Mesh> shared = quad(1, 1);
+    auto texture = engine::Texture::solid("test", 10, 200, 30);
+    auto material = flat({1, 1, 1, 1});
+    material->mainTexture = texture;
+    engine::MeshRenderer* copyHolder = nullptr;
+    show([&](engine::Scene& s) {
+        camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+        for (int i = 0; i < 3; ++i) panel(s, "Panel", {static_cast<float>(i) - 1, 0, 4}, shared, material);
+        copyHolder = &panel(s, "Copy", {0, 1, 4}, nullptr, material);
+    });
+    engine::GLRenderBackend& r = game.renderer();
+    EXPECT_EQ(r.meshUploads(), 1u);
+    EXPECT_EQ(r.textureUploads(), 1u);
+
+    ++shared->version;
+    ++texture->version;
+    game.frames(3);
+    EXPECT_EQ(r.meshUploads(), 2u);
+    EXPECT_EQ(r.textureUploads(), 2u);
+
+    // A copy carries the original's handle; it still gets a copy of its own on the GPU,
+    // and neither is uploaded again afterwards.
+    copyHolder->mesh = std::make_shared<engine::Mesh>(*shared);
+    game.frames(3);
+    EXPECT_EQ(r.meshUploads(), 3u);
+    EXPECT_NE(copyHolder->mesh->gpuHandle, shared->gpuHandle);
+}
+
+TEST_F(RendererTest, BrokenMeshesAndTexturesAreSkippedWithOneLine) {
+    auto broken = quad(1, 1);
+    broken->name = "broken";
+    broken->indices = {0, 1, 2, 0, 2, 99};
+    auto shortTexture = std::make_shared<engine::Texture>();
+    shortTexture->name = "short";
+    shortTexture->width = shortTexture->height = 64;
+    shortTexture->pixels.assign(16, 255);
+    engine::LogCapture log;
+    show([&](engine::Scene& s) {
+        camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+        auto material = flat({1, 1, 1, 1});
+        material->mainTexture = shortTexture;
+        panel(s, "Broken", {0, 0, 4}, broken, material);
+    }, 5);
+    EXPECT_EQ(log.count("mesh \"broken\" has 1 triangles with indices past its vertices"), 1u);
+    EXPECT_EQ(log.count("texture \"short\" has 16 bytes for 64 x 64 pixels; drawn white"), 1u);
+    // The good triangle still shows, in white.
+    const Picture p = game.picture();
+    const glm::vec4 c = p.at(p.width / 2 + 20, p.height / 2 - 20);
+    EXPECT_GT(c.x + c.y + c.z, 700);
+}
+
+TEST_F(RendererTest, ASteadyFrameOfTheMatchAllocatesNothing) {
+    game.loadMatch();
+    ASSERT_TRUE(game.runUntilPlay());
+    game.frames(120); // every list at its working size, every glyph in the atlas
+    engine::Runtime& rt = game.runtime();
+    const std::size_t before = engine_test::allocationCount();
+    for (int i = 0; i < 60; ++i) rt.renderBackend().render(rt);
+    EXPECT_EQ(engine_test::allocationCount() - before, 0u);
+    EXPECT_GT(game.renderer().lastFrame().drawCalls, 100u);
+}
+
+} // namespace
+
+#endif

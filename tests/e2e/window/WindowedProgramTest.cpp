@@ -1,0 +1,79 @@
+// The game program itself without --headless: it opens its window, plays a script there and
+// saves screenshots; where no display can be opened it says so in one line and runs the
+// headless demo instead.
+#if defined(QT_HAVE_WINDOW)
+
+#include "tests/e2e/headless/GameProcess.h"
+#include "tests/engine/platform/ScratchDirectory.h"
+
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using game::testing::GameProcess;
+
+// Unsets an environment variable for the life of the object.
+class Unset {
+public:
+    explicit Unset(const char* name) : _name(name) {
+        if (const char* v = std::getenv(name)) _value = v;
+        ::unsetenv(name);
+    }
+    ~Unset() {
+        if (_value) ::setenv(_name, _value->c_str(), 1);
+    }
+    Unset(const Unset&) = delete;
+    Unset& operator=(const Unset&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _value;
+};
+
+std::size_t lines(const std::string& text, const std::string& fragment) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+TEST(WindowedProgramTest, PlaysAScriptInTheWindowAndSavesScreenshots) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    testsupport::ScratchDirectory dir;
+    {
+        std::ofstream script(dir.path() / "shots.script");
+        script << "wait 0.5\nscreenshot first.png\nwait 0.5\nscreenshot second.png\n";
+    }
+    GameProcess game({"--script", "shots.script", "--data-dir", (dir.path() / "data").string(), "--size", "800x450"}, dir.path(), "game");
+    ASSERT_EQ(game.wait(), 0) << game.errors();
+    if (game.errors().find("cannot open a window") != std::string::npos) GTEST_SKIP() << "the display refused a window";
+    for (const char* name : {"first.png", "second.png"}) {
+        SCOPED_TRACE(name);
+        auto shot = engine::loadTexture(dir.path() / name);
+        ASSERT_TRUE(shot);
+        EXPECT_EQ(shot->width, 800);
+        EXPECT_EQ(shot->height, 450);
+    }
+}
+
+TEST(WindowedProgramTest, WithoutADisplayItSaysSoOnceAndRunsTheHeadlessDemo) {
+    testsupport::ScratchDirectory dir;
+    Unset display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    GameProcess game({"--data-dir", (dir.path() / "data").string()}, dir.path(), "game");
+    ASSERT_EQ(game.wait(), 0) << game.errors();
+    const std::string errors = game.errors();
+    EXPECT_EQ(lines(errors, "quobble-tennis: cannot open a window"), 1u) << errors;
+    EXPECT_EQ(lines(errors, "running the headless demo"), 1u) << errors;
+    // The demo ran: the match came up behind its loader.
+    EXPECT_NE(errors.find("DISABLE TOUCH"), std::string::npos) << errors;
+}
+
+} // namespace
+
+#endif
