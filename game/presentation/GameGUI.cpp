@@ -28,6 +28,7 @@
 #include "game/match/Participant.h"
 #include "game/match/Referee.h"
 #include "game/players/Opponent.h"
+#include "game/players/Player.h"
 #include "game/presentation/Audience.h"
 #include "game/presentation/CameraEvents.h"
 #include "game/presentation/Escenario.h"
@@ -305,6 +306,9 @@ void GameGUI::setPlayerSets(int a_player, int a_sets) {
 
 void GameGUI::win(Participant* a_player) {
     if (state) state->gameObject().setActive(false);
+    // No serve follows, so no serve demonstration either.
+    if (goPlayer)
+        if (auto* player = goPlayer->getComponent<Player>()) player->finishTutorial();
     if (canvas)
         if (auto* animator = canvas->gameObject().getComponent<engine::Animator>()) {
             animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
