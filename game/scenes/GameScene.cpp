@@ -316,7 +316,7 @@ void buildGameScene(Scene& s) {
     auto& reach = oppObject.addComponent<engine::BoxCollider>();
     reach.isTrigger = true;
     reach.size = {kOpponentReachWidth, kOpponentReachHeight, kOpponentReachDepth};
-    reach.center = {0, kOpponentReachHeight / 2, 0.2f};
+    reach.center = {0, kOpponentReachHeight / 2, -0.35f}; // a little behind: it meets a bounced ball on the rise
     auto& opponent = oppObject.addComponent<Opponent>();
     opponent.ball = &ball;
     opponent.hitChicos = shouts(VoiceKeys::maleShouts);
