@@ -29,7 +29,15 @@ protected:
     void SetUp() override {
         if (!game.open()) GTEST_SKIP() << "no display: " << game.error();
         probe = &game.runtime().createObject("probe").addComponent<PauseProbe>();
+        // Start from the foreground whatever the X server did on mapping the window (without a
+        // window manager, focus may arrive late or not at all).
+        game.window().onFocus(true);
+        game.window().onIconify(false);
+        game.window().pollEvents();
         game.frames(1);
+        if (game.window().inBackground()) GTEST_SKIP() << "the X server keeps the window in the background";
+        probe->heard.clear();
+        engine::Application::setPaused(false);
         listener = engine::Application::subscribePause([this](bool p) { told.push_back(p); });
     }
     void TearDown() override {
