@@ -14,6 +14,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/match/Ball.h"
 #include "game/match/Global.h"
+#include "game/match/ZoneBounds.h"
 #include "game/match/Participant.h"
 
 #include <cmath>
@@ -22,17 +23,6 @@
 namespace game {
 
 namespace {
-engine::Aabb boundsOf(std::string_view name) {
-    if (auto* rt = engine::Runtime::current())
-        if (auto* o = rt->find(name))
-            if (auto* c = o->getComponent<engine::Collider>()) return c->bounds();
-    return {};
-}
-engine::Aabb enclose(engine::Aabb a, const engine::Aabb& b) {
-    a.min = glm::min(a.min, b.min);
-    a.max = glm::max(a.max, b.max);
-    return a;
-}
 float squaredDistance(const engine::Aabb& b, glm::vec3 p) {
     const glm::vec3 q = glm::clamp(p, b.min, b.max);
     const glm::vec3 d = p - q;
@@ -69,8 +59,8 @@ void Opponent::setSkin() {
 }
 
 engine::Aabb Opponent::GetMyBounds(bool a_isServe) const {
-    if (a_isServe) return boundsOf(_serveRightSide ? "saque4" : "saque3");
-    return enclose(enclose(boundsOf("fondo2"), boundsOf("saque4")), boundsOf("saque3"));
+    if (a_isServe) return ZoneBounds::of(_serveRightSide ? "saque4" : "saque3");
+    return ZoneBounds::enclose(ZoneBounds::enclose(ZoneBounds::of("fondo2"), ZoneBounds::of("saque4")), ZoneBounds::of("saque3"));
 }
 
 glm::vec3 Opponent::ClosestPointOnLine(glm::vec3 vA, glm::vec3 vB, glm::vec3 vPoint) {

@@ -14,6 +14,7 @@
 #include "game/match/Ball.h"
 #include "game/match/Extensions.h"
 #include "game/match/Global.h"
+#include "game/match/ZoneBounds.h"
 #include "game/match/Participant.h"
 
 #include <algorithm>
@@ -26,18 +27,7 @@ namespace {
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
 
-engine::Aabb boundsOf(std::string_view name) {
-    if (auto* rt = engine::Runtime::current())
-        if (auto* o = rt->find(name))
-            if (auto* c = o->getComponent<engine::Collider>()) return c->bounds();
-    return {};
-}
 
-engine::Aabb enclose(engine::Aabb a, const engine::Aabb& b) {
-    a.min = glm::min(a.min, b.min);
-    a.max = glm::max(a.max, b.max);
-    return a;
-}
 
 } // namespace
 
@@ -57,9 +47,9 @@ void Player::start() { speedTracker = runtime().find("Tennis_Speedtracker"); }
 GroundRect Player::getTargetRect() const {
     engine::Aabb b;
     if (_isServe) {
-        b = boundsOf(_serveRightSide ? "saque1" : "saque2");
+        b = ZoneBounds::of(_serveRightSide ? "saque1" : "saque2");
     } else {
-        b = enclose(enclose(boundsOf("fondo1"), boundsOf("saque1")), boundsOf("saque2"));
+        b = ZoneBounds::enclose(ZoneBounds::enclose(ZoneBounds::of("fondo1"), ZoneBounds::of("saque1")), ZoneBounds::of("saque2"));
     }
     return {b.min.x, b.min.z, b.size().x, b.size().z};
 }
