@@ -1,3 +1,6 @@
+// Built with the window only (QT_HAVE_WINDOW): the headless build has no GL or GLFW.
+#if defined(QT_HAVE_WINDOW)
+
 #include "app/WindowApp.h"
 
 #include "app/GameApp.h"
@@ -41,6 +44,8 @@ WindowApp::~WindowApp() {
 int WindowApp::run() {
     double last = engine::GlfwWindow::time();
     while (!_window->shouldClose() && !engine::Application::quitRequested()) {
+        // Nobody sees an iconified window's frames: draw a few a second, not hundreds.
+        if (_window->iconified()) _window->waitEvents(kMaxFrameSeconds);
         const double now = engine::GlfwWindow::time();
         const float dt = std::clamp(static_cast<float>(now - last), 0.0f, kMaxFrameSeconds);
         last = now;
@@ -64,3 +69,5 @@ int WindowApp::runScript(const std::string& path, int fps) {
 bool WindowApp::screenshot(const std::string& pngPath) { return _renderer->screenshot(pngPath); }
 
 } // namespace app
+
+#endif

@@ -175,7 +175,9 @@ void GameGUI::update() {
             down = true;
             p = input.touch(0).position;
         }
-        if (down) fingerTrail->transform().setPosition(GUICamera->screenToWorldPoint({p.x, p.y, 0}) + glm::vec3(0, 0, 1));
+        // One unit in front of the interface camera (a perspective camera maps every screen
+        // point at depth 0 onto itself), then the trail's own unit further.
+        if (down) fingerTrail->transform().setPosition(GUICamera->screenToWorldPoint({p.x, p.y, 1}) + glm::vec3(0, 0, 1));
     }
     if (input.getKeyUp(engine::Key::Escape)) {
         if (isPaused || matchOver()) gotoMenu_main();

@@ -104,6 +104,11 @@ void GlfwWindow::pollEvents() {
     updateBackground();
 }
 
+void GlfwWindow::waitEvents(double seconds) {
+    glfwWaitEventsTimeout(seconds);
+    pollEvents();
+}
+
 void GlfwWindow::swapBuffers() { glfwSwapBuffers(_window); }
 
 void GlfwWindow::present() {

@@ -42,6 +42,8 @@ public:
     void attach(Runtime* runtime);
 
     void pollEvents();
+    // Like pollEvents, but first waits up to `seconds` for an event to arrive.
+    void waitEvents(double seconds);
     void swapBuffers();
     // Shows the frame just drawn and takes the events that arrived meanwhile.
     void present();
@@ -60,6 +62,7 @@ public:
     void setFullscreen(bool on);
     // In the background: unfocused or iconified.
     bool inBackground() const { return _background; }
+    bool iconified() const { return _iconified; }
 
     // Seconds on a monotonic clock.
     static double time();

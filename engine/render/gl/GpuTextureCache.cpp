@@ -104,6 +104,15 @@ bool GpuTextureCache::upload(const Texture& t, Entry& e) {
         e.id = 0;
         return false;
     }
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (t.width > largest || t.height > largest) {
+        Log::warning("renderer: texture \"" + t.name + "\" is " + std::to_string(t.width) + " x " + std::to_string(t.height) +
+                     ", beyond this GPU's " + std::to_string(largest) + "; drawn white");
+        if (e.id) glDeleteTextures(1, &e.id);
+        e.id = 0;
+        return false;
+    }
     if (e.id) glDeleteTextures(1, &e.id);
     e.id = createTexture(t.width, t.height, t.pixels.data(), t.repeat, _maxAnisotropy);
     return true;

@@ -83,25 +83,27 @@ void MeshPass::setSun(const SunLight& sun, const ShadowMap& shadow, bool shadowe
 }
 
 void MeshPass::setCulling(const MeshInstance& m) {
-    const int want = m.material->doubleSided ? 0 : m.mirrored ? 2 : 1;
+    // Bit 0: cull back faces; bit 1: mirrored. The front face matters without culling too:
+    // the back of a double-sided surface turns its normal round by it.
+    const int want = (m.material->doubleSided ? 0 : 1) | (m.mirrored ? 2 : 0);
     if (want == _cull) return;
     _cull = want;
-    if (want == 0) {
+    if (want & 1) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    } else {
         glDisable(GL_CULL_FACE);
-        return;
     }
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
     // The game's meshes wind clockwise seen from the front (its cameras see the world the
     // other way round from GL's view space); a mirrored placement reverses that.
-    glFrontFace(want == 2 ? GL_CCW : GL_CW);
+    glFrontFace(want & 2 ? GL_CCW : GL_CW);
 }
 
 void MeshPass::drawShadowCasters(const RenderList& list, const ShadowMap& shadow) {
     if (!_shadow.shader.valid()) return;
     const Frustum frustum(shadow.lightViewProjection());
     glDisable(GL_CULL_FACE);
-    _cull = 0;
+    _cull = -1;
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -66,7 +66,7 @@ private:
     std::vector<Item> _items;
     GLuint _tiling = 0; // sampler object: repeat, trilinear
     std::size_t _drawCalls = 0;
-    int _cull = -1; // the culling state last set: 0 none, 1 back, 2 back of a mirrored mesh
+    int _cull = -1; // the culling state last set (see setCulling); -1 unknown
 };
 
 } // namespace engine::gl

@@ -65,10 +65,10 @@ void QuadBatch::upload() {
     if (quads > _indexQuads) growIndices(quads * 2);
     const std::size_t bytes = _vertices.size() * sizeof(float);
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-    if (bytes > _gpuBytes) {
-        _gpuBytes = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_gpuBytes), nullptr, GL_STREAM_DRAW);
-    }
+    if (bytes > _gpuBytes) _gpuBytes = bytes * 2;
+    // A fresh store each time (orphaning): the draws of the last upload may still be reading
+    // the old one, and writing into it would make the driver wait for them.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_gpuBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
 }
 

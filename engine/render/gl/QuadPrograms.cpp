@@ -17,6 +17,12 @@ QuadPrograms::QuadPrograms() {
     }
 }
 
+void QuadPrograms::setGlyphShadow(glm::vec2 uvOffset) {
+    if (!_glyphs.valid()) return;
+    _glyphs.use();
+    glUniform2f(_glyphs.uniform("uShadowOffset"), uvOffset.x, uvOffset.y);
+}
+
 void QuadPrograms::extend(std::vector<Range>& ranges, GLuint texture, bool glyphs, Blend blend, std::size_t first, std::size_t quads) {
     if (quads == 0) return;
     if (!ranges.empty()) {

@@ -6,6 +6,7 @@
 #include "engine/render/gl/QuadBatch.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
 #include <cstddef>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     };
 
     QuadPrograms();
+    // Where a glyph's shadow falls, as an offset in the font atlas's uv.
+    void setGlyphShadow(glm::vec2 uvOffset);
     bool ready() const { return _image.valid() && _glyphs.valid(); }
 
     // Starts a new range unless the last one has the same texture, program and blend.

@@ -25,7 +25,8 @@ const Material& defaultMaterial() {
 } // namespace
 
 glm::vec3 toLinear(const glm::vec3& c) {
-    return {std::pow(std::max(c.x, 0.0f), 2.2f), std::pow(std::max(c.y, 0.0f), 2.2f), std::pow(std::max(c.z, 0.0f), 2.2f)};
+    const glm::vec3 p = glm::max(c, glm::vec3(0));
+    return p * p; // the shaders' gamma 2: an unlit colour comes out exactly as authored
 }
 
 RenderList::RenderList() {

@@ -76,7 +76,7 @@ private:
     std::vector<Keyed> _sorting;
 };
 
-// Authored colours are gamma-encoded; lighting works on linear ones.
+// Authored colours are gamma-encoded; lighting works on linear ones (gamma 2, as the shaders).
 glm::vec3 toLinear(const glm::vec3& c);
 
 } // namespace engine::gl

@@ -53,12 +53,14 @@ in vec4 vColor;
 in vec3 vShadow;
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 toGamma(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
-// Colours above 0.8 roll off instead of clipping, so a sunlit white keeps its shape.
+// Gamma 2 rather than 2.2: a square and a square root instead of two powers per pixel,
+// which a CPU rasteriser feels; the difference is a few levels in the darks.
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toGamma(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+// Colours above 0.8 roll off towards 1 instead of clipping, so a sunlit white keeps its shape.
 vec3 shoulder(vec3 c) {
     vec3 over = max(c - 0.8, vec3(0.0));
-    return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+    return c - over + 0.2 * over / (over + 0.2);
 }
 
 float sunShadow() {
@@ -98,7 +100,8 @@ void main() {
     vec3 h = normalize(uToLight + v);
     float shininess = mix(6.0, 90.0, uGlossiness);
     float specular = pow(max(dot(n, h), 0.0), shininess) * uGlossiness * 0.7 * step(0.0, ndl) * shade;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * 0.18;
     vec3 color = base.rgb * (uSunColor * direct + hemisphere) + uSunColor * specular + uSkyAmbient * rim;
 #else
     vec3 color = base.rgb * mix(0.6, 1.0, shade);
@@ -161,10 +164,10 @@ void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
     float h = dir.y;
-    vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+    vec3 color = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, pow(-h, 0.35));
     float sun = max(dot(dir, uToLight), 0.0);
     color += uSunColor * (pow(sun, 600.0) * 3.0 + pow(sun, 14.0) * 0.12);
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(max(color, vec3(0.0))), 1.0);
 }
 )";
 
@@ -185,6 +188,7 @@ void main() {
 const char* const kQuadFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uTexture;
+uniform vec2 uShadowOffset; // atlas uv from a glyph's pixel to the glyph part that shades it
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
@@ -194,7 +198,10 @@ void main() {
     // The edge is half a screen pixel soft on either side, whatever the size.
     float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
     float coverage = smoothstep(0.5 - w, 0.5 + w, d);
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    // A soft shadow down and to the right keeps letters legible over a busy scene.
+    float shadow = smoothstep(0.3, 0.6, texture(uTexture, vUv + uShadowOffset).r) * 0.4;
+    float alpha = coverage + shadow * (1.0 - coverage);
+    fragColor = vec4(vColor.rgb * (coverage / max(alpha, 1e-4)), vColor.a * alpha);
 #else
     fragColor = texture(uTexture, vUv) * vColor;
 #endif
@@ -217,7 +224,7 @@ uniform vec2 uTexel;      // of the source
 uniform float uThreshold; // linear luminance where the glow starts
 in vec2 vUv;
 out vec4 fragColor;
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
+vec3 toLinear(vec3 c) { return c * c; }
 void main() {
     // Four taps: the half-size target averages the source instead of skipping pixels.
     vec3 c = toLinear(texture(uSource, vUv + uTexel * vec2(-0.5, -0.5)).rgb);
@@ -257,11 +264,12 @@ uniform float uSaturation;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    vec3 c = pow(texture(uScene, vUv).rgb, vec3(2.2));
+    vec3 c = texture(uScene, vUv).rgb;
+    c *= c;
     if (uBloomStrength > 0.0) c += texture(uBloom, vUv).rgb * uBloomStrength;
     float luminance = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = max(mix(vec3(luminance), c, uSaturation), vec3(0.0));
-    fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(c), 1.0);
 }
 )";
 

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's GLSL ES 3.00 programs, one dialect for OpenGL ES 3 and WebGL 2. Colours
 // arrive as authored (sRGB-like); the scene shaders light in linear space and write
-// gamma-encoded colour, and the UI is drawn in gamma space as it was designed.
+// gamma-encoded colour (gamma 2: close to sRGB, and cheap), and the UI is drawn in gamma
+// space as it was designed.
 
 namespace engine::gl::shaders {
 

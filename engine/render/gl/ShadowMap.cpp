@@ -8,6 +8,10 @@
 namespace engine::gl {
 
 ShadowMap::ShadowMap(int size) : _size(size) {
+    GLint largest = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    _size = std::clamp(size, 256, static_cast<int>(largest));
+    size = _size;
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);

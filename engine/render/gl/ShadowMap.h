@@ -13,6 +13,7 @@ namespace engine::gl {
 
 class ShadowMap {
 public:
+    // `size` texels square, within what the GPU allows (and no less than 256).
     explicit ShadowMap(int size);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;

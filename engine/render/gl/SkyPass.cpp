@@ -19,6 +19,8 @@ SkyPass::SkyPass() {
     glGenVertexArrays(1, &_vertexArray);
 }
 
+SkyPass::~SkyPass() { glDeleteVertexArrays(1, &_vertexArray); }
+
 void SkyPass::draw(const CameraView& c, const SunLight& sun, bool hasSun) {
     if (!_shader.valid()) return;
     _shader.use();

@@ -12,6 +12,9 @@ namespace engine::gl {
 class SkyPass {
 public:
     SkyPass();
+    ~SkyPass();
+    SkyPass(const SkyPass&) = delete;
+    SkyPass& operator=(const SkyPass&) = delete;
     void draw(const CameraView& camera, const SunLight& sun, bool hasSun);
 
 private:

@@ -14,6 +14,7 @@
 #include "engine/render/ImageEffects.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GLRenderBackend.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,31 @@ TEST_F(RendererTest, CamerasDrawIntoTheirRectanglesInDepthOrder) {
     EXPECT_TRUE(reddish(p.at(w * 27 / 100, h * 27 / 100)));
     EXPECT_TRUE(bluish(p.at(w * 73 / 100, h * 27 / 100)));
     EXPECT_EQ(p.count(0, 0, w, h, magenta), 0);
+}
+
+TEST_F(RendererTest, AUICameraShowsTheTrailsInFrontOfIt) {
+    engine::TrailRenderer* trail = nullptr;
+    show([&](engine::Scene& s) {
+        auto& ui = camera(s, "UI", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+        ui.drawsUI = true;
+        trail = &s.createObject("Trail").addComponent<engine::TrailRenderer>();
+        trail->time = 10; // nothing fades during the test
+        trail->startColor = trail->endColor = {1, 1, 1, 1};
+        trail->startWidth = trail->endWidth = 0.1f;
+        trail->transform().setPosition({-0.4f, 0, 1});
+        panel(s, "Hidden", {0, 0, 2}, quad(10, 10), flat({1, 0, 1, 1}));
+    });
+    ASSERT_NE(trail, nullptr);
+    for (int i = 1; i <= 8; ++i) {
+        trail->transform().setPosition({-0.4f + 0.1f * static_cast<float>(i), 0, 1});
+        game.frames(1);
+    }
+    const Picture p = game.picture();
+    // A white ribbon through the middle of the screen, narrow, and no mesh behind it.
+    auto white = [](glm::vec4 c) { return c.x > 150 && c.y > 150 && c.z > 150; };
+    EXPECT_TRUE(white(p.at(p.width / 2, p.height / 2)));
+    EXPECT_FALSE(white(p.at(p.width / 2, p.height / 2 + p.height / 5)));
+    EXPECT_EQ(p.count(0, 0, p.width, p.height, magenta), 0);
 }
 
 TEST_F(RendererTest, ThreeDTextReadsFromTheSideItsObjectFaces) {
