@@ -221,10 +221,14 @@ void PhysicsWorld::setKinematic(BodyId id, bool kinematic)
     detail::BodySlot* slot = s.findOrWarn(id, "setKinematic");
     if (!slot || !slot->dynamic || slot->kinematic == kinematic)
         return;
-    s.reinsert(*slot, [&] {
-        slot->kinematic = kinematic;
-        s.configureMotion(*slot);
-    });
+    // Changed in place: taking the body out of the world and back would rebuild its
+    // broadphase proxy, which allocates, and the ball turns kinematic for every serve.
+    slot->kinematic = kinematic;
+    s.configureMotion(*slot);
+    if (slot->enabled) {
+        s.configureActivation(*slot);
+        s.applyGravity(*slot);
+    }
     s.wakeNear(*slot);
 }
 

@@ -141,8 +141,11 @@ void WorldState::configureMotion(BodySlot& slot)
         slot.shape->calculateLocalInertia(slot.mass, inertia);
         body.setMassProps(slot.mass, inertia);
     } else {
-        // Kinematic bodies need Bullet's zero mass too, or the solver would push them.
+        // Kinematic bodies need Bullet's zero mass too, or the solver would push them. Zero
+        // mass also marks a body static, which would keep it off the world's list of moving
+        // bodies: the mark is taken off so that it can turn dynamic again in place.
         body.setMassProps(0.0f, btVector3(0, 0, 0));
+        if (slot.dynamic) body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
     }

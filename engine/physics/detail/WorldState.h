@@ -74,9 +74,10 @@ struct WorldState {
     glm::vec3 gravity;
     bool sleepingAllowed = false;
 
-private:
     // Bullet's activation state for the body's kind and the sleeping setting.
     void configureActivation(BodySlot& slot);
+
+private:
     void collectTouchingPairs();
     void keepUnrestingBodiesAwake();
 };
