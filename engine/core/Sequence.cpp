@@ -13,6 +13,7 @@ namespace {
 // Larger frames (none in this game) go to the heap directly.
 constexpr std::size_t kClass = 64;
 constexpr std::size_t kClasses = 32;
+constexpr std::size_t kBatch = 64;
 
 struct FreeList {
     std::vector<void*> blocks;
@@ -35,7 +36,12 @@ void* allocateSequenceFrame(std::size_t size) {
         list.blocks.pop_back();
         return p;
     }
-    if (list.blocks.capacity() < 16) list.blocks.reserve(16);
+    // The first frame of a size class brings a batch of spares, so that sequences started in
+    // steady play (the serve demonstration adds one every 2 s) find a frame ready.
+    if (list.blocks.capacity() < kBatch) {
+        list.blocks.reserve(kBatch);
+        for (std::size_t i = 1; i < kBatch; ++i) list.blocks.push_back(::operator new(cls * kClass));
+    }
     return ::operator new(cls * kClass);
 }
 
