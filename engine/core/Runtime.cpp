@@ -335,20 +335,22 @@ void Runtime::flushSceneLoads() {
 
 void Runtime::destroySubtreeCallbacks(GameObject& object) {
     object._destroyPending = true;
-    for (auto& c : object._components) {
-        if (c->_destroyed) continue;
-        if (c->_enabledCalled) {
-            c->_enabledCalled = false;
-            c->onDisable();
-        }
-        c->_destroyed = true;
-        if (c->_awoken) c->onDestroy();
-        _scheduler.stop(*c, {});
-        _scheduler.cancel(*c, -1);
-        auto it = std::find(_components.begin(), _components.end(), c.get());
-        if (it != _components.end()) *it = nullptr;
-    }
+    for (auto& c : object._components)
+        if (!c->_destroyed) destroyCallbacks(*c);
     for (auto& child : object._children) destroySubtreeCallbacks(*child);
+}
+
+void Runtime::destroyCallbacks(Component& c) {
+    if (c._enabledCalled) {
+        c._enabledCalled = false;
+        c.onDisable();
+    }
+    c._destroyed = true;
+    if (c._awoken) c.onDestroy();
+    _scheduler.stop(c, {});
+    _scheduler.cancel(c, -1);
+    auto it = std::find(_components.begin(), _components.end(), &c);
+    if (it != _components.end()) *it = nullptr;
 }
 
 void Runtime::destroyNow(GameObject& object) {
@@ -370,16 +372,7 @@ void Runtime::flushDestroyed() {
             auto* c = static_cast<Component*>(Object::resolve(_componentDestroyQueue.back()));
             _componentDestroyQueue.pop_back();
             if (!c || c->_destroyed) continue;
-            if (c->_enabledCalled) {
-                c->_enabledCalled = false;
-                c->onDisable();
-            }
-            c->_destroyed = true;
-            if (c->_awoken) c->onDestroy();
-            _scheduler.stop(*c, {});
-            _scheduler.cancel(*c, -1);
-            auto it = std::find(_components.begin(), _components.end(), c);
-            if (it != _components.end()) *it = nullptr;
+            destroyCallbacks(*c);
             auto& list = c->gameObject()._components;
             for (auto jt = list.begin(); jt != list.end(); ++jt)
                 if (jt->get() == c) { list.erase(jt); break; }

@@ -162,6 +162,8 @@ private:
     void flushSceneLoads();
     void destroyNow(GameObject& object);
     void destroySubtreeCallbacks(GameObject& object);
+    // A component's last callbacks (onDisable, onDestroy), its timers and sequences gone.
+    void destroyCallbacks(Component& c);
     void finishBuildBatch();
     Scene& buildScene(const std::string& name, const SceneBuilder& builder);
 
@@ -193,7 +195,6 @@ private:
     std::vector<Pump> _pumps;
     int _buildDepth = 0;
     long _physicsSteps = 0;
-    bool _compactComponents = false;
     bool _startsPending = false;
 };
 

@@ -63,12 +63,7 @@ void Referee::start() {
 }
 
 void Referee::startNewMatch() {
-    player1Score = Score::Zero;
-    player2Score = Score::Zero;
-    serveFaults = 0;
-    serveRightSide = true;
-    perfectAceSet = true;
-    updateScoreSign();
+    startNewSet();
     servePlayer = Global::player1;
     if (cam)
         if (auto* anim = cam->getComponent<engine::Animation>()) anim->play("intro");
@@ -163,12 +158,7 @@ void Referee::winSet(Participant* a_player) {
     DataStore::setFirstTime(false);
     if (player1SetPoints != 2 && player2SetPoints != 2) {
         servePlayer = getOtherPlayer(servePlayer);
-        player1Score = Score::Zero;
-        player2Score = Score::Zero;
-        perfectAceSet = true;
-        serveFaults = 0;
-        serveRightSide = true;
-        updateScoreSign();
+        startNewSet();
         return;
     }
     if (a_player == Global::player1 && perfectMatch) SocialUtil::reportProfessional();
@@ -220,19 +210,15 @@ void Referee::sayScore() {
     }
 }
 
-void Referee::playerWinScene() {
-    if (cam)
-        if (auto* c = cam->getComponent<CameraEvents>()) c->lookOpponent(2);
-    if (opponent)
-        if (auto* o = opponent->getComponent<Opponent>()) o->lose();
-    if (audience) audience->Applause();
-}
+void Referee::playerWinScene() { pointReaction(false); }
 
-void Referee::oppenentWinScene() {
+void Referee::oppenentWinScene() { pointReaction(true); }
+
+void Referee::pointReaction(bool opponentWon) {
     if (cam)
         if (auto* c = cam->getComponent<CameraEvents>()) c->lookOpponent(2);
     if (opponent)
-        if (auto* o = opponent->getComponent<Opponent>()) o->win();
+        if (auto* o = opponent->getComponent<Opponent>()) opponentWon ? o->win() : o->lose();
     if (audience) audience->Applause();
 }
 

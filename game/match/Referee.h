@@ -97,6 +97,8 @@ public:
 
 private:
     engine::AudioSource* voice(std::size_t index) const;
+    // The camera's orbit, the opponent's reaction and the crowd's applause after a point.
+    void pointReaction(bool opponentWon);
     void logCall(RefereeAction action, Participant* player, bool isAce) const;
 };
 

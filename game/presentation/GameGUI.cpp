@@ -439,20 +439,18 @@ void GameGUI::onExit() {
     invoke("gotoMenu_main", 0.5f);
 }
 
-void GameGUI::gotoMenu_main() {
-    if (screenManager) screenManager->changeLevel("menu_main");
-    else {
-        runtime().setTimeScale(1);
-        runtime().loadScene("menu_main");
-    }
-}
+void GameGUI::gotoMenu_main() { leaveFor("menu_main"); }
 
-void GameGUI::gotoMenu_tournament() {
-    if (screenManager) screenManager->changeLevel("menu_tournament");
-    else {
-        runtime().setTimeScale(1);
-        runtime().loadScene("menu_tournament");
+void GameGUI::gotoMenu_tournament() { leaveFor("menu_tournament"); }
+
+void GameGUI::leaveFor(const char* scene) {
+    // Through the scene switcher; a scene built without one still leaves at normal speed.
+    if (screenManager) {
+        screenManager->changeLevel(scene);
+        return;
     }
+    runtime().setTimeScale(1);
+    runtime().loadScene(scene);
 }
 
 void GameGUI::onApplicationPause(bool paused) {

@@ -107,6 +107,7 @@ public:
     const engine::OperationTable& operations() const override;
 
 private:
+    void leaveFor(const char* scene);
     engine::Sequence fadeOutMusic();
     engine::Sequence fadeMusicaIn();
     engine::Sequence initAllWhenReady();
