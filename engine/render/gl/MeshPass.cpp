@@ -99,6 +99,16 @@ void MeshPass::setCulling(const MeshInstance& m) {
     glFrontFace(want & 2 ? GL_CCW : GL_CW);
 }
 
+// Both colour passes sample the shadow map on unit 1 and tile the main texture on unit 0;
+// culling is left unknown so the first draw sets it.
+void MeshPass::bindSharedState() {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap ? _shadowMap->texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _tiling);
+    _cull = -1;
+}
+
 void MeshPass::drawShadowCasters(const RenderList& list, const ShadowMap& shadow) {
     if (!_shadow.shader.valid()) return;
     const Frustum frustum(shadow.lightViewProjection());
@@ -190,11 +200,7 @@ void MeshPass::drawOpaque(const RenderList& list, const CameraView& c) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, _shadowMap ? _shadowMap->texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, _tiling);
-    _cull = -1;
+    bindSharedState();
     Program* bound = nullptr;
     for (const Item& item : _items) {
         const MeshInstance& m = list.meshes[item.index];
@@ -226,11 +232,7 @@ void MeshPass::drawTransparent(const RenderList& list, const CameraView& c) {
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, _shadowMap ? _shadowMap->texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, _tiling);
-    _cull = -1;
+    bindSharedState();
     Program* bound = nullptr;
     for (const Item& item : _items) {
         const MeshInstance& m = list.meshes[item.index];

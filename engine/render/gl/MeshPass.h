@@ -57,6 +57,7 @@ private:
     void begin(Program& p, const CameraView& camera);
     void draw(Program& p, const MeshInstance& m);
     void setCulling(const MeshInstance& m);
+    void bindSharedState();
 
     Program _lit, _unlit;
     ShadowProgram _shadow, _shadowClip;
