@@ -111,12 +111,12 @@ void PhysicsWorld::setEnabled(BodyId id, bool enabled)
         return;
     if (enabled) {
         slot->enabled = true;
-        s.addToWorld(*slot);
+        s.unpark(*slot);
         s.wakeNear(*slot);
     } else {
         s.wakeNear(*slot);
         slot->enabled = false;
-        s.world.removeRigidBody(slot->body.get());
+        s.park(*slot);
         s.contacts.forget(id.index);
     }
 }

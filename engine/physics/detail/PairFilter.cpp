@@ -10,6 +10,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
     if (!a || !b)
         return false;
+    // A parked (disabled) body has no filter bits and pairs with nothing.
+    if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) || !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
+        return false;
     if (!a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject())
         return true;
     const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();

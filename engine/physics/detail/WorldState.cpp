@@ -71,7 +71,7 @@ WorldState::WorldState(glm::vec3 g)
 WorldState::~WorldState()
 {
     for (BodySlot& slot : bodies)
-        if (slot.alive && slot.enabled)
+        if (slot.alive)
             world.removeRigidBody(slot.body.get());
 }
 
@@ -105,8 +105,7 @@ std::uint32_t WorldState::takeSlot()
 void WorldState::releaseSlot(std::uint32_t index)
 {
     BodySlot& slot = bodies[index];
-    if (slot.enabled)
-        world.removeRigidBody(slot.body.get());
+    world.removeRigidBody(slot.body.get());
     contacts.forget(index);
     slot.body.reset();
     slot.shape.reset();
@@ -155,10 +154,44 @@ void WorldState::configureMotion(BodySlot& slot)
 
 void WorldState::addToWorld(BodySlot& slot)
 {
-    // All filter bits set: PairFilter alone decides which pairs exist.
-    world.addRigidBody(slot.body.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-    configureActivation(slot);
+    // All filter bits set: PairFilter alone decides which pairs exist. None for a parked body.
+    const int filter = slot.enabled ? btBroadphaseProxy::AllFilter : 0;
+    world.addRigidBody(slot.body.get(), filter, filter);
+    if (slot.enabled) {
+        configureActivation(slot);
+        applyGravity(slot);
+    } else {
+        slot.body->forceActivationState(DISABLE_SIMULATION);
+    }
+}
+
+void WorldState::park(BodySlot& slot)
+{
+    btRigidBody& body = *slot.body;
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    body.forceActivationState(DISABLE_SIMULATION);
+}
+
+void WorldState::unpark(BodySlot& slot)
+{
+    btRigidBody& body = *slot.body;
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    // Bullet gives a static body its resting state when it enters the world; the others
+    // get theirs from configureActivation.
+    if (slot.dynamic)
+        configureActivation(slot);
+    else
+        body.forceActivationState(ISLAND_SLEEPING);
     applyGravity(slot);
+    // The broadphase only looks for a proxy's pairs when it moves: this one may have sat
+    // still over its neighbours the whole time it was parked.
+    world.updateSingleAabb(&body);
+    broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
 }
 
 void WorldState::configureActivation(BodySlot& slot)

@@ -33,7 +33,15 @@ struct WorldState {
     void applyMaterial(BodySlot& slot);
     // Mass, flags and swept collision for the slot's current kind of body.
     void configureMotion(BodySlot& slot);
+    // Every live body stays in Bullet's world, a disabled one parked (see park()).
     void addToWorld(BodySlot& slot);
+    // A disabled body stays in Bullet's world, parked: its broadphase filter is cleared so
+    // that it pairs with nothing and no ray sees it, its pairs are dropped and Bullet does
+    // not simulate it. Taking it out and putting it back would free and rebuild its
+    // broadphase proxy, which allocates, and objects are switched off and on during play.
+    void park(BodySlot& slot);
+    // Undoes park(): the body takes part again and finds its pairs on the next step.
+    void unpark(BodySlot& slot);
 
     // Sleeping, when allowed. Bullet wakes a sleeping body itself when a moving body comes
     // near it, but not when something it rests on, or its own settings, change behind its
@@ -51,11 +59,9 @@ struct WorldState {
     template <class Change>
     void reinsert(BodySlot& slot, Change change)
     {
-        if (slot.enabled)
-            world.removeRigidBody(slot.body.get());
+        world.removeRigidBody(slot.body.get());
         change();
-        if (slot.enabled)
-            addToWorld(slot);
+        addToWorld(slot);
     }
 
     // One Bullet step of dt, then this step's events.

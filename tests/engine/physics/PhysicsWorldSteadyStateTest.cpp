@@ -77,6 +77,36 @@ TEST(PhysicsWorldSteadyState, BouncingAndRollingAllocateNothing)
     EXPECT_GT(rally.kinds[3], entersBefore);
 }
 
+// Objects are switched off and on in play (the serve demonstration's ball): a body taken
+// out and put back must not rebuild what Bullet allocated for it, and must still find the
+// trigger it sits in each time it comes back.
+TEST(PhysicsWorldSteadyState, SwitchingABodyOffAndOnAllocatesNothing)
+{
+    installBulletAllocationCounter();
+    PhysicsWorld world;
+    Rally rally(world);
+    const BodyId shown = addBall(world, {3, 0.5f, 0});
+    world.setUseGravity(shown, false);
+    int enters = 0;
+    const auto cycle = [&](int i) {
+        world.setEnabled(shown, i % 10 < 5);
+        rally.step(i);
+        for (const ContactEvent& e : world.events())
+            enters += e.kind == ContactKind::TriggerEnter && (e.a == shown || e.b == shown);
+    };
+    for (int i = 0; i < 20; ++i)
+        cycle(i);
+    const int entersBefore = enters;
+
+    const std::size_t news = allocationCount();
+    const std::size_t bullets = bulletAllocationCount();
+    for (int i = 20; i < 220; ++i)
+        cycle(i);
+    EXPECT_EQ(allocationCount() - news, 0u);
+    EXPECT_EQ(bulletAllocationCount() - bullets, 0u);
+    EXPECT_EQ(enters - entersBefore, 20);  // once each time it came back
+}
+
 std::uint64_t mix(std::uint64_t hash, std::uint32_t value)
 {
     return (hash ^ value) * 0x100000001b3ull;  // FNV-1a, one word at a time
