@@ -25,6 +25,7 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, std::align_val_t align) {
     g_news.fetch_add(1, std::memory_order_relaxed);
+    if (bench::g_armed) bench::allocationWhileArmed();
     if (void* p = std::aligned_alloc(static_cast<std::size_t>(align), (size + static_cast<std::size_t>(align) - 1) & ~(static_cast<std::size_t>(align) - 1))) return p;
     throw std::bad_alloc();
 }

@@ -83,13 +83,46 @@ void matchFrames(benchmark::State& state, bool crowd) {
         ++frames;
     }
     bench::g_armed = false;
-    state.counters["bullet_allocs"] = static_cast<double>(bench::bulletCount() - bulletBefore);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(bench::allocationCount() - before) / static_cast<double>(frames) : 0;
+    // Both read before the counters are written: writing one allocates.
+    const std::size_t allocations = bench::allocationCount() - before;
+    const std::size_t bulletAllocations = bench::bulletCount() - bulletBefore;
+    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations);
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 
 void BM_MatchFrame(benchmark::State& state) { matchFrames(state, true); }
 void BM_MatchFrameWithoutCrowd(benchmark::State& state) { matchFrames(state, false); }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_MatchFrameWithoutCrowd)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The end sequence with the crowd still in the stands: a match played to its end, then ten
+// seconds of real time from the frame after the decision (the camera's flight, the fall into
+// slow motion, the music fading in, the end screen waiting for a touch).
+void BM_EndSequenceFrame(benchmark::State& state) {
+    engine::Runtime rt;
+    prepare(rt, 3);
+    const app::MatchResult result = app::simulateMatch(rt, 1.0f, 60, nullptr);
+    if (!result.decided) {
+        state.SkipWithError("the match was not decided");
+        return;
+    }
+    const std::size_t before = bench::allocationCount();
+    const std::size_t bulletBefore = bench::bulletCount();
+    bench::g_armed = true;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        rt.frame(1.0f / 60);
+        ++frames;
+    }
+    bench::g_armed = false;
+    const std::size_t allocations = bench::allocationCount() - before;
+    const std::size_t bulletAllocations = bench::bulletCount() - bulletBefore;
+    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations);
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    state.counters["time_scale"] = rt.time().timeScale;
+}
+BENCHMARK(BM_EndSequenceFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 } // namespace

@@ -48,6 +48,9 @@ void GameObject::propagateActivation(bool becameActive) {
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->_gameObject = this;
     Component& c = *component;
+    // A class's operation table is a function-local static that allocates when first
+    // built: built here, with the object, its first delayed call in play allocates nothing.
+    (void)c.operations();
     _components.push_back(std::move(component));
     _runtime.registerComponent(c);
 }
