@@ -91,17 +91,20 @@ MatchResult simulateMatch(engine::Runtime& rt, float skill, int fps, MatchObserv
     return result;
 }
 
-int runMatchSimulation(const CommandLine& cl) {
-    // A simulation never touches the player's saved progress.
+bool prepareSimulation(engine::Runtime& rt, std::uint64_t seed, const std::string& player, const std::string& opponent, int venue) {
     engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
     engine::Log::setEcho(false);
-    engine::Random::seed(cl.seed);
-    engine::Runtime rt({cl.width, cl.height, false});
+    engine::Random::seed(seed);
     game::registerGame(rt);
     rt.addPlatformPump([] {
         if (auto* s = engine::GameServices::active()) s->pump();
     });
-    if (!game::setUpMatch(cl.player, cl.opponent, cl.venue)) {
+    return game::setUpMatch(player, opponent, venue);
+}
+
+int runMatchSimulation(const CommandLine& cl) {
+    engine::Runtime rt({cl.width, cl.height, false});
+    if (!prepareSimulation(rt, cl.seed, cl.player, cl.opponent, cl.venue)) {
         std::fprintf(stderr, "quobble-tennis: unknown character or venue\n%s\n", CommandLine::usage());
         return 2;
     }

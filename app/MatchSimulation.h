@@ -7,7 +7,9 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 class Runtime;
@@ -53,6 +55,12 @@ public:
 private:
     std::FILE* _out;
 };
+
+// Readies `runtime` for a simulated match: a settings store in memory (a simulation never
+// touches the player's saved progress), the log silenced, the random generator seeded, the
+// game registered with its services pumped each frame, and the match set up. False for an
+// unknown character or venue.
+bool prepareSimulation(engine::Runtime& runtime, std::uint64_t seed, const std::string& player, const std::string& opponent, int venue);
 
 // Plays the match in `runtime` (the game registered, the match set up), telling `observer`
 // (may be null). Stops at the decision or after `maxSeconds` of game time.

@@ -7,16 +7,10 @@
 //   quobble-balance [--seeds N] [--player ALIAS]
 #include "app/MatchSimulation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/GameServices.h"
-#include "engine/platform/MemorySettingsStore.h"
-#include "engine/platform/SettingsStore.h"
 #include "game/match/Ball.h"
 #include "game/match/Global.h"
 #include "game/players/AutoPlayer.h"
-#include "game/scenes/GameScenes.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,18 +82,11 @@ private:
 };
 
 Figures play(const Row& row, const std::string& player, int seeds) {
-    engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
-    engine::Log::setEcho(false);
     Figures f;
     std::vector<int> rallies;
     for (int seed = 1; seed <= seeds; ++seed) {
-        engine::Random::seed(static_cast<std::uint64_t>(seed));
         engine::Runtime rt;
-        game::registerGame(rt);
-        rt.addPlatformPump([] {
-            if (auto* s = engine::GameServices::active()) s->pump();
-        });
-        if (!game::setUpMatch(player, row.opponent, 1)) std::exit(2);
+        if (!app::prepareSimulation(rt, static_cast<std::uint64_t>(seed), player, row.opponent, 1)) std::exit(2);
         Tally tally;
         const app::MatchResult r = app::simulateMatch(rt, row.skill, 60, &tally);
         ++f.matches;

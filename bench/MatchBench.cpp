@@ -4,20 +4,13 @@
 #include "app/MatchSimulation.h"
 #include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/GameServices.h"
-#include "engine/platform/MemorySettingsStore.h"
-#include "engine/platform/SettingsStore.h"
 #include "game/players/AutoPlayer.h"
 #include "game/presentation/GameGUI.h"
-#include "game/scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <memory>
 
 namespace {
 
@@ -27,16 +20,7 @@ double cpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-void prepare(engine::Runtime& rt, std::uint64_t seed) {
-    engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
-    engine::Log::setEcho(false);
-    engine::Random::seed(seed);
-    game::registerGame(rt);
-    rt.addPlatformPump([] {
-        if (auto* s = engine::GameServices::active()) s->pump();
-    });
-    game::setUpMatch("dedalez", "ecce", 1);
-}
+void prepare(engine::Runtime& rt, std::uint64_t seed) { app::prepareSimulation(rt, seed, "dedalez", "ecce", 1); }
 
 void BM_SimulatedMatch(benchmark::State& state) {
     double gameSeconds = 0, cpu = 0;
@@ -54,6 +38,29 @@ void BM_SimulatedMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatedMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Counts the heap allocations of the frames run between start() and stop(), armed so that
+// each one can be caught in a debugger (break in bench::allocationWhileArmed).
+class FrameAllocations {
+public:
+    void start() {
+        _before = bench::allocationCount();
+        _bulletBefore = bench::bulletCount();
+        bench::g_armed = true;
+    }
+    void stop(benchmark::State& state, std::size_t frames) {
+        bench::g_armed = false;
+        // Both read before the counters are written: writing one allocates.
+        const std::size_t allocations = bench::allocationCount() - _before;
+        const std::size_t bulletAllocations = bench::bulletCount() - _bulletBefore;
+        state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations);
+        state.counters["allocs"] = static_cast<double>(allocations);
+        state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    }
+
+private:
+    std::size_t _before = 0, _bulletBefore = 0;
+};
+
 // A match in play: the autoplayer keeps rallies going; every frame is measured, the frames
 // with shots, calls and the referee's reactions included.
 void matchFrames(benchmark::State& state, bool crowd) {
@@ -69,9 +76,8 @@ void matchFrames(benchmark::State& state, bool crowd) {
         autoplayer.tick();
         rt.frame(1.0f / 60);
     }
-    const std::size_t before = bench::allocationCount();
-    const std::size_t bulletBefore = bench::bulletCount();
-    bench::g_armed = true;
+    FrameAllocations allocations;
+    allocations.start();
     std::size_t frames = 0;
     for (auto _ : state) {
         if (gui->matchOver()) {
@@ -82,13 +88,7 @@ void matchFrames(benchmark::State& state, bool crowd) {
         rt.frame(1.0f / 60);
         ++frames;
     }
-    bench::g_armed = false;
-    // Both read before the counters are written: writing one allocates.
-    const std::size_t allocations = bench::allocationCount() - before;
-    const std::size_t bulletAllocations = bench::bulletCount() - bulletBefore;
-    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations);
-    state.counters["allocs"] = static_cast<double>(allocations);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    allocations.stop(state, frames);
 }
 
 void BM_MatchFrame(benchmark::State& state) { matchFrames(state, true); }
@@ -107,20 +107,14 @@ void BM_EndSequenceFrame(benchmark::State& state) {
         state.SkipWithError("the match was not decided");
         return;
     }
-    const std::size_t before = bench::allocationCount();
-    const std::size_t bulletBefore = bench::bulletCount();
-    bench::g_armed = true;
+    FrameAllocations allocations;
+    allocations.start();
     std::size_t frames = 0;
     for (auto _ : state) {
         rt.frame(1.0f / 60);
         ++frames;
     }
-    bench::g_armed = false;
-    const std::size_t allocations = bench::allocationCount() - before;
-    const std::size_t bulletAllocations = bench::bulletCount() - bulletBefore;
-    state.counters["bullet_allocs"] = static_cast<double>(bulletAllocations);
-    state.counters["allocs"] = static_cast<double>(allocations);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    allocations.stop(state, frames);
     state.counters["time_scale"] = rt.time().timeScale;
 }
 BENCHMARK(BM_EndSequenceFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);

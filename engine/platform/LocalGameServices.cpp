@@ -206,17 +206,7 @@ bool LocalGameServices::parse(const Json& doc) {
 }
 
 void LocalGameServices::keepBackup(const std::string& original, std::string_view why) {
-    auto& store = SettingsStore::active();
-    std::string key(BACKUP_KEY);
-    bool alreadyKept = false;
-    for (int i = 2; store.hasKey(key); ++i) {
-        if (store.getString(key) == original) {
-            alreadyKept = true;
-            break;
-        }
-        key = std::string(BACKUP_KEY) + "." + std::to_string(i);
-    }
-    if (!alreadyKept) store.setString(key, original);
+    const std::string key = SettingsStore::active().keepCopy(BACKUP_KEY, original);
     Log::warning("Game services record damaged (" + std::string(why) + "); starting empty, the stored record is kept under \"" + key + "\"");
 }
 

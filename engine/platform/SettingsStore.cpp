@@ -19,4 +19,14 @@ void SettingsStore::setActive(std::shared_ptr<SettingsStore> store) {
     activeSlot() = store ? std::move(store) : std::make_shared<MemorySettingsStore>();
 }
 
+std::string SettingsStore::keepCopy(std::string_view key, std::string_view value) {
+    std::string candidate(key);
+    for (int i = 2; hasKey(candidate); ++i) {
+        if (getString(candidate) == value) return candidate;
+        candidate = std::string(key) + "." + std::to_string(i);
+    }
+    setString(candidate, value);
+    return candidate;
+}
+
 } // namespace engine

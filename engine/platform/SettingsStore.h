@@ -29,6 +29,12 @@ public:
     // The store the game uses. Never null: a memory store until the platform installs one.
     static SettingsStore& active();
     static void setActive(std::shared_ptr<SettingsStore> store);
+
+    // Keeps a copy of a damaged record before it is replaced: stored under `key`, or under
+    // "key.2", "key.3", ... the first that is free, so no earlier copy is ever overwritten;
+    // a copy holding exactly `value` already (the same damage loaded again) is not stored a
+    // second time. Returns the key that holds the copy.
+    std::string keepCopy(std::string_view key, std::string_view value);
 };
 
 } // namespace engine

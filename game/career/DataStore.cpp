@@ -255,19 +255,7 @@ Json DataStore::dumpState() {
 }
 
 void DataStore::keepBackup(std::string_view original, const std::vector<std::string>& problems) {
-    auto& store = engine::SettingsStore::active();
-    std::string key(BACKUP_KEY);
-    bool alreadyKept = false;
-    for (int i = 2; store.hasKey(key); ++i) {
-        // The same damaged document loaded again (no Save in between) needs no second copy.
-        if (store.getString(key) == original) {
-            alreadyKept = true;
-            break;
-        }
-        key = std::string(BACKUP_KEY) + "." + std::to_string(i);
-    }
-    if (!alreadyKept) store.setString(key, original);
-
+    const std::string key = engine::SettingsStore::active().keepCopy(BACKUP_KEY, original);
     std::string line = "Save data damaged; dropped ";
     for (std::size_t i = 0; i < problems.size(); ++i) {
         if (i) line += ", ";

@@ -181,15 +181,7 @@ CourtArea zoneBelow(glm::vec3 p) {
 CourtArea Ball::getGameAreaBelowPoint(glm::vec3 a_point) { return zoneBelow(a_point); }
 
 Participant* Ball::getPlayerOnAreaBelowPoint(glm::vec3 a_point) const {
-    switch (zoneBelow(a_point)) {
-    case CourtArea::OpponentBack:
-    case CourtArea::OpponentServiceRight:
-    case CourtArea::OpponentServiceLeft: return Global::player2;
-    case CourtArea::PlayerBack:
-    case CourtArea::PlayerServiceRight:
-    case CourtArea::PlayerServiceLeft: return Global::player1;
-    default: return nullptr;
-    }
+    return BallState::getPlayerOnArea(zoneBelow(a_point));
 }
 
 void Ball::onTriggerEnter(engine::Collider& other) {

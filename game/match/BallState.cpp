@@ -41,7 +41,7 @@ CourtArea BallState::getServeTargetArea() const {
     return CourtArea::Out;
 }
 
-Participant* BallState::getPlayerOnArea(CourtArea a_area) const {
+Participant* BallState::getPlayerOnArea(CourtArea a_area) {
     switch (a_area) {
     case CourtArea::OpponentBack:
     case CourtArea::OpponentServiceRight:

@@ -27,7 +27,8 @@ public:
     void bounce(CourtArea a_area);
     void stay();
     CourtArea getServeTargetArea() const;
-    Participant* getPlayerOnArea(CourtArea a_area) const;
+    // The participant whose half holds the area; null for the net, out and none.
+    static Participant* getPlayerOnArea(CourtArea a_area);
 
     bool isServe = false;
     Participant* responsiblePlayer = nullptr;

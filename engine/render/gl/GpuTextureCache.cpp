@@ -1,6 +1,7 @@
 #include "engine/render/gl/GpuTextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/CacheEviction.h"
 
 #include <cstring>
 #include <string>
@@ -125,13 +126,7 @@ void GpuTextureCache::release(Entry& e) {
 
 void GpuTextureCache::endFrame() {
     ++_frame;
-    if (_entries.empty()) return;
-    const std::size_t i = static_cast<std::size_t>(_frame) % _entries.size();
-    Entry& e = *_entries[i];
-    if (e.live && _frame - e.lastUsed > kEvictAfterFrames) {
-        release(e);
-        _free.push_back(static_cast<std::uint32_t>(i));
-    }
+    evictOneStale(_entries, _free, _frame, kEvictAfterFrames, [this](Entry& e) { release(e); });
 }
 
 } // namespace engine::gl
