@@ -1,0 +1,18 @@
+#include "game/presentation/CameraWaggle.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+
+#include <cmath>
+
+namespace game {
+
+void CameraWaggle::start() { _initPos = transform().position(); }
+
+void CameraWaggle::update() {
+    transform().setPosition(_initPos + glm::vec3(0.1f * std::cos(_a), 0.1f * std::sin(_a), 0));
+    _a += speed * runtime().time().deltaTime;
+    transform().lookAt(lookAt);
+}
+
+} // namespace game
