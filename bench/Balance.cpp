@@ -108,9 +108,16 @@ Figures play(const Row& row, const std::string& player, int seeds) {
 int main(int argc, char** argv) {
     int seeds = 100;
     std::string player = "dedalez";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seeds")) seeds = std::max(1, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--player")) player = argv[i + 1];
+    for (int i = 1; i < argc; i += 2) {
+        const bool hasValue = i + 1 < argc;
+        if (hasValue && !std::strcmp(argv[i], "--seeds")) {
+            seeds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (hasValue && !std::strcmp(argv[i], "--player")) {
+            player = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "usage: quobble-balance [--seeds N] [--player ALIAS]\n");
+            return 2;
+        }
     }
     const Row rows[] = {{0.3f, "ecce", 1}, {0.3f, "prstova", 2}, {0.3f, "knuckliger", 3}, {0.7f, "ecce", 1}, {0.7f, "prstova", 2},
                         {0.7f, "knuckliger", 3}, {1.0f, "ecce", 1}, {1.0f, "prstova", 2}, {1.0f, "knuckliger", 3}};
