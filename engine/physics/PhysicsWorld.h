@@ -50,6 +50,7 @@
 // constructed. A body swept through a trigger faster than the trigger is thick may miss
 // its enter/exit: continuous collision only stops bodies at solid colliders.
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -66,7 +67,9 @@ struct WorldState;
 
 class PhysicsWorld {
 public:
-    static constexpr float kFixedStep = 0.02f;
+    // The runtime's fixed step: the game's per-step rates and flight formulas count on both
+    // being one and the same.
+    static constexpr float kFixedStep = Time::kFixedDeltaTime;
 
     explicit PhysicsWorld(glm::vec3 gravity = {0.0f, -9.81f, 0.0f});
     ~PhysicsWorld();

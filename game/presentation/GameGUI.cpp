@@ -412,8 +412,11 @@ void GameGUI::onContinueWin() {
 
 std::string GameGUI::shareText() const {
     if (!_playerWon) return {};
-    return std::string("I ") + (_playerWon->isUser ? "won" : "lost") + " against " + (Global::player2 ? Global::player2->name : "") +
-           ". Will you join me?";
+    // Whether the user won, told by the winner being the user's side: the user's tournament
+    // entrant is marked as the user, but a single match outside a tournament has no such mark,
+    // and "I lost" after a win would be plainly wrong. In a tournament both read the same.
+    return std::string("I ") + (_playerWon == Global::player1 ? "won" : "lost") + " against " +
+           (Global::player2 ? Global::player2->name : "") + ". Will you join me?";
 }
 
 void GameGUI::onBtFacebook() {

@@ -136,6 +136,9 @@ TEST_P(MatchEndWayOnTest, ContinueLeadsOnAfterTheFadeAtNormalSpeed) {
     decide(c.userWins);
     seconds(3);
     engine::LogCapture log;
+    // The share text tells the result the user had, in a tournament or in a single match.
+    gui->onBtTwitter();
+    EXPECT_TRUE(log.contains(std::string("I ") + (c.userWins ? "won" : "lost") + " against Ecce Finger. Will you join me?"));
     gui->onContinueWin();
     EXPECT_FLOAT_EQ(rt.timeScale(), 1.0f);
     seconds(0.4);
@@ -157,8 +160,7 @@ TEST_F(MatchEndTest, ShareControlsDoNothingBeforeTheEnd) {
     EXPECT_FALSE(log.contains("Share"));
     decide(true);
     gui->onBtTwitter();
-    EXPECT_TRUE(log.contains("I won against Ecce Finger. Will you join me?") ||
-                log.contains("I lost against Ecce Finger. Will you join me?"));
+    EXPECT_TRUE(log.contains("I won against Ecce Finger. Will you join me?"));
 }
 
 } // namespace

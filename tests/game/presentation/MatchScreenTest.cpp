@@ -94,6 +94,10 @@ TEST_F(MatchScreenTest, TheBackKeyPausesWithTheButtonsSlidingInOnRealTime) {
     seconds(0.7f);
     EXPECT_FLOAT_EQ(anchoredY(gui->continueButton), 640);
     EXPECT_FLOAT_EQ(anchoredY(gui->exit), 640);
+    // Out of sight, the menu is put away and the finger trail draws again.
+    EXPECT_FALSE(gui->continueButton->gameObject().activeSelf());
+    EXPECT_FALSE(gui->exit->gameObject().activeSelf());
+    EXPECT_TRUE(gui->fingerTrail->enabled());
 
     // The back key while paused leaves for the main menu at once, at normal speed, without
     // the fade (this build has no main menu yet: the request is logged and the match stays).
