@@ -1,13 +1,18 @@
 // The computer opponent in the real match scene, while the user's first serve is awaited
 // (nothing else moves then): its running speeds, its tiredness, where it runs to, and how
 // it picks and sends its shots.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/render/TextMesh.h"
+#include "game/match/ZoneBounds.h"
 #include "tests/game/players/support/MatchScene.h"
 
 namespace game::testing {
@@ -153,6 +158,49 @@ TEST_F(OpponentTest, TheTargetIsHeldInsideTheCourtLimits) {
     }
 }
 
+// The step-back: the opponent waits ground speed / 10 beyond the point where it meets the
+// ball's path, on the far side from the ball (the ball's vertical speed does not count),
+// and the court limits hold the result.
+TEST_F(OpponentTest, WaitsFartherBackTheFasterTheBallFlies) {
+    struct Case {
+        const char* name;
+        glm::vec3 at, from, landing, velocity;
+    };
+    const float g = Opponent::kGroundHeight;
+    const Case cases[] = {
+        {"a drive: met where it lands", {2, 0, -4.5f}, {0, 1.2f, 3}, {1, g, -3}, {1.5f, 2, -14}},
+        {"the same drive falling steeply", {2, 0, -4.5f}, {0, 1.2f, 3}, {1, g, -3}, {1.5f, -25, -14}},
+        {"cross-court: met on the way", {0, 0, -2}, {-3, 1, 1}, {2.2f, g, -3}, {8, 1, -6}},
+        {"held at the baseline", {0.5f, 0, -5.5f}, {0, 1.5f, 4}, {0.5f, g, -5}, {0.5f, 3, -20}},
+        {"held at the side", {3.2f, 0, -2.5f}, {-3, 1, 3}, {2.4f, g, -2}, {30, 0, -20}},
+        // Behind where the ball is now: it is met right there, and the step-back goes
+        // straight towards the baseline.
+        {"behind the ball", {1, 0, -4.5f}, {1, 1, -2}, {1.5f, g, -1}, {0, 0, -12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeOpponent(c.at);
+        ball->landingPoint = c.landing;
+        ball->transform().setPosition(c.from);
+        ball->rigidbody()->setKinematic(false);
+        ball->rigidbody()->setVelocity(c.velocity);
+        ASSERT_EQ(ball->rigidbody()->velocity(), c.velocity);
+        opponent->incoming(true);
+
+        const glm::vec3 met = Opponent::ClosestPointOnLine(c.from, c.landing, c.at);
+        const float k = std::hypot(c.velocity.x, c.velocity.z) / 10;
+        glm::vec2 away(met.x - c.from.x, met.z - c.from.z);
+        away = glm::length(away) > 0 ? glm::normalize(away) : glm::vec2(0, -1);
+        const float x = std::clamp(met.x + k * away.x, -3.7f, 3.7f);
+        const float z = std::clamp(met.z + k * away.y, -5.55f, -0.28f);
+        const glm::vec3 t = opponent->targetPosition;
+        EXPECT_NEAR(t.x, x, 1e-4f);
+        EXPECT_NEAR(t.z, z, 1e-4f);
+        EXPECT_FLOAT_EQ(t.y, opponent->basePosition.y);
+        EXPECT_GT(glm::distance(glm::vec2(t.x, t.z), glm::vec2(met.x, met.z)), 0.5f); // it did step back
+    }
+}
+
 // The let-go test: a ball that will not land in the opponent's court and lands within
 // sqrt(30 x risk) of the user's half (risk 0.45: 13.5 squared) is dodged: the opponent waits
 // one unit beyond the point where it would meet it, away from the side it comes from.
@@ -231,6 +279,128 @@ TEST_F(OpponentTest, AHitOnALockedBallPlaysItsSoundsButSendsNothing) {
         EXPECT_EQ(opponent->sonidosSaque->isPlaying(), serve);
     }
 }
+
+// Where the opponent aims: the depth is always the centre of the area; sideways (and in
+// height) it ranges over the area, a risky opponent up to 0.2 x risk beyond the + edge
+// only. A serve goes into the box of the serve's side, a rally shot anywhere in the
+// user's half.
+TEST_F(OpponentTest, RandomTargetsSpanTheAreaAtItsCentreDepth) {
+    struct Case {
+        const char* name;
+        bool serve, rightSide;
+        float risk;
+        std::vector<const char*> zones;
+    };
+    const std::vector<const char*> half = {"fondo2", "saque4", "saque3"};
+    const Case cases[] = {
+        {"serve from the right", true, true, 0, {"saque4"}},
+        {"serve from the left", true, false, 0, {"saque3"}},
+        {"risky serve from the right", true, true, 1, {"saque4"}},
+        {"risky serve from the left", true, false, 0.45f, {"saque3"}},
+        {"rally shot", false, true, 0, half},
+        {"risky rally shot, after a left serve", false, false, 1, half},
+    };
+    ASSERT_NE(ZoneBounds::of("saque3").center(), ZoneBounds::of("saque4").center());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Aabb area = ZoneBounds::of(c.zones[0]);
+        for (const char* zone : c.zones) {
+            const engine::Aabb b = ZoneBounds::of(zone);
+            ASSERT_GT(b.extents().x, 0) << zone;
+            area.min = glm::min(area.min, b.min);
+            area.max = glm::max(area.max, b.max);
+        }
+        const glm::vec3 centre = area.center(), e = area.extents();
+        rival.risk = c.risk;
+        opponent->_serveRightSide = c.rightSide;
+        const float loX = centre.x - e.x, hiX = centre.x + e.x + 0.2f * c.risk;
+        const float loY = Opponent::kGroundHeight - e.y, hiY = Opponent::kGroundHeight + e.y + 0.2f * c.risk;
+        glm::vec3 least(1e9f), most(-1e9f);
+        for (int i = 0; i < 3000; ++i) {
+            const glm::vec3 t = opponent->getRandomTarget(c.serve);
+            ASSERT_FLOAT_EQ(t.z, centre.z);
+            ASSERT_GE(t.x, loX - 1e-4f);
+            ASSERT_LE(t.x, hiX + 1e-4f);
+            ASSERT_GE(t.y, loY - 1e-4f);
+            ASSERT_LE(t.y, hiY + 1e-4f);
+            least = glm::min(least, t);
+            most = glm::max(most, t);
+        }
+        // The draws reach both edges.
+        EXPECT_NEAR(least.x, loX, 0.01f * (hiX - loX));
+        EXPECT_NEAR(most.x, hiX, 0.01f * (hiX - loX));
+        EXPECT_NEAR(least.y, loY, 0.01f * (hiY - loY) + 1e-5f);
+        EXPECT_NEAR(most.y, hiY, 0.01f * (hiY - loY) + 1e-5f);
+    }
+}
+
+TEST_F(OpponentTest, TheSpeedBoardKeepsItsReadingForARallyShot) {
+    auto* board = rt->find("Tennis_Speedtracker")->getComponentInChildren<engine::TextMesh>(true);
+    ASSERT_NE(board, nullptr);
+    board->text = "88";
+    shotFrom({0.5f, 1.2f, -4.5f});
+    EXPECT_EQ(board->text, "88");
+}
+
+// The opponent's serve, given by the referee the real way (the ball placed on the
+// opponent's side, the opponent told 0.5 s later). true: from the right.
+class OpponentServeTest : public OpponentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OpponentServeTest, RunsBesideTheBallAndServesOnceOneToThreeSecondsAfterStandingThere) {
+    const bool right = GetParam();
+    auto* board = rt->find("Tennis_Speedtracker")->getComponentInChildren<engine::TextMesh>(true);
+    ASSERT_NE(board, nullptr);
+    board->text = "";
+    referee->servePlayer = Global::player2;
+    referee->serveRightSide = right;
+    ball->serve();
+    ASSERT_TRUE(runUntil([&] { return opponent->_isServe; }, 1));
+    EXPECT_EQ(opponent->_serveRightSide, right);
+    EXPECT_TRUE(opponent->_canHit);
+
+    // Its spot: 0.3 beside the ball (on the -x side when serving from the right), at its
+    // resting depth.
+    const glm::vec3 ballAt = ball->transform().position();
+    const glm::vec3 spot = opponent->targetPosition;
+    EXPECT_FLOAT_EQ(spot.x, ballAt.x + (right ? -0.3f : 0.3f));
+    EXPECT_FLOAT_EQ(spot.y, opponent->basePosition.y);
+    EXPECT_FLOAT_EQ(spot.z, opponent->basePosition.z);
+    ASSERT_GT(glm::distance(position(), spot), 0.1f); // it has some way to run
+
+    // Nothing is scheduled while it runs; the serve is scheduled once it stands on the spot.
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (opponent->isInvoking("hit")) return true;
+            EXPECT_TRUE(shots.empty());
+            return false;
+        },
+        5));
+    EXPECT_EQ(position(), spot);
+    const double stood = rt->time().fixedTime;
+
+    // Standing there waiting, it serves exactly once.
+    ASSERT_TRUE(runUntil([&] { return !shots.empty(); }, 3.2f));
+    const double delay = rt->time().time - stood;
+    EXPECT_GE(delay, 1.0);
+    EXPECT_LE(delay, 3.0 + kFrame + 1e-6);
+    EXPECT_EQ(position(), spot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].by, Global::player2);
+    EXPECT_TRUE(shots[0].serve);
+    EXPECT_FALSE(opponent->_isServe);
+    EXPECT_FALSE(opponent->isInvoking("hit"));
+    const double until = stood + 3.1;
+    while (rt->time().time < until) frames(1);
+    EXPECT_EQ(shots.size(), 1u);
+
+    // The speed board shows the serve's speed x 20, as a whole number.
+    char reading[24];
+    std::snprintf(reading, sizeof reading, "%ld", std::lround(20 * glm::length(shots[0].velocity)));
+    EXPECT_EQ(board->text, reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpponentBothSides, OpponentServeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "FromTheRight" : "FromTheLeft"; });
 
 } // namespace
 } // namespace game::testing

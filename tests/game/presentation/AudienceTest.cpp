@@ -1,18 +1,26 @@
 // The crowd: the stands drawn at random seat by seat, the figures' hops at 60 frames per
-// second, and the applause's 2 s.
+// second, where they look, and the applause's 2 s; and the decorative hopping figure.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "game/match/Ball.h"
 #include "game/presentation/Audience.h"
 #include "game/presentation/AudienceFinger.h"
+#include "game/presentation/Jump.h"
 #include "game/scenes/GameResources.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -102,6 +110,175 @@ TEST_F(AudienceTest, AnEmptyCrowdStillPlaysAClip) {
     frames(1);
     ASSERT_EQ(rt.audio().plays().size(), 1u);
     EXPECT_EQ(rt.audio().plays().front().source, "Audience");
+}
+
+TEST_F(AudienceTest, FiguresFaceTheBallOrElseTheMainCamera) {
+    engine::Random::seed(5);
+    build();
+    ASSERT_FALSE(crowd->_fingers.empty());
+    auto& camObject = rt.createObject("Main Camera");
+    camObject.setTag("MainCamera");
+    camObject.addComponent<engine::Camera>();
+    Ball& ball = rt.createObject("Ball").addComponent<Ball>();
+    frames(1);
+    // The crowd stays quiet, so the figures stand still and only turn. The camera is there
+    // throughout: while the crowd has a ball, the ball wins; the steps run in order, so the
+    // figures must keep turning as the ball, or the camera, moves.
+    struct Step {
+        const char* what;
+        bool hasBall;
+        glm::vec3 ballAt;
+        glm::vec3 cameraAt;
+    };
+    const Step steps[] = {
+        {"no ball yet: the camera", false, {0, 0.13f, 0}, {0, 2.5f, 10}},
+        {"the camera moves", false, {0, 0.13f, 0}, {6, 7, -3}},
+        {"ball on the court, low", true, {0.5f, 0.13f, 1}, {0, 2.5f, 10}},
+        {"ball high over the far end", true, {-2, 4, -9}, {0, 2.5f, 10}},
+        {"ball at the user's end", true, {3, 1, 8}, {0, 2.5f, 10}},
+        {"ball gone: back to the camera", false, {3, 1, 8}, {-5, 3, 6}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ball.transform().setPosition(step.ballAt);
+        camObject.transform().setPosition(step.cameraAt);
+        crowd->ball = step.hasBall ? &ball : nullptr;
+        frames(1);
+        const glm::vec3 target = step.hasBall ? step.ballAt : step.cameraAt;
+        for (const AudienceFinger* f : crowd->_fingers) {
+            const glm::vec3 p = f->transform().position();
+            const float cosOff = glm::dot(f->transform().forward(), glm::normalize(target - p));
+            EXPECT_GT(cosOff, 0.9999f) << f->gameObject().name();
+        }
+    }
+}
+
+TEST_F(AudienceTest, FiguresMidHopWhenTheApplauseStopsFinishTheHopAndStayDown) {
+    engine::Random::seed(8);
+    build();
+    const std::size_t n = crowd->_fingers.size();
+    ASSERT_GT(n, 50u);
+    std::vector<int> takeOff(n, -1), landed(n, -1);
+    std::vector<bool> airborneAtStop(n, false);
+    int stopFrame = -1;
+    crowd->Applause();
+    for (int frame = 0; frame < 300; ++frame) {
+        std::vector<bool> wasUp(n);
+        for (std::size_t i = 0; i < n; ++i)
+            wasUp[i] = crowd->_fingers[i]->transform().position().y != crowd->_fingers[i]->groundY;
+        frames(1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const AudienceFinger& f = *crowd->_fingers[i];
+            const bool up = f.transform().position().y != f.groundY;
+            if (up && !wasUp[i]) {
+                EXPECT_LT(stopFrame, 0) << "figure " << i << " starts a hop after the applause ended";
+                takeOff[i] = frame;
+            }
+            if (!up && wasUp[i] && stopFrame >= 0 && airborneAtStop[i] && landed[i] < 0) landed[i] = frame;
+        }
+        if (stopFrame < 0 && crowd->_fingers.front()->chance == 0.0f) {
+            stopFrame = frame;
+            for (std::size_t i = 0; i < n; ++i)
+                airborneAtStop[i] = crowd->_fingers[i]->transform().position().y != crowd->_fingers[i]->groundY;
+        }
+    }
+    ASSERT_GE(stopFrame, 119);
+    ASSERT_LE(stopFrame, 121);
+    const auto midHop = std::count(airborneAtStop.begin(), airborneAtStop.end(), true);
+    ASSERT_GT(midHop, 10);
+    for (std::size_t i = 0; i < n; ++i) {
+        const AudienceFinger& f = *crowd->_fingers[i];
+        // Every figure ends exactly at its resting height, whatever it was doing at the stop.
+        EXPECT_EQ(f.transform().position().y, f.groundY) << f.gameObject().name();
+        if (!airborneAtStop[i]) continue;
+        // A hop in the air at the stop runs its whole course (about 21 frames at 60 frames per
+        // second, as any hop): it is neither cut short nor drawn out.
+        ASSERT_GE(landed[i], 0) << f.gameObject().name();
+        EXPECT_GE(landed[i] - takeOff[i], 19) << f.gameObject().name();
+        EXPECT_LE(landed[i] - takeOff[i], 23) << f.gameObject().name();
+    }
+}
+
+TEST_F(AudienceTest, ADecorativeFigureWaitsWholeSecondsHopsAndLandsWhereItStarted) {
+    // Forty figures, each with its own random wait. At 60 frames per second a hop starts at
+    // 3 per second upwards, loses 10 per second every second and peaks after 0.3 s; stepped
+    // frame by frame (the height moves before the speed changes) the peak comes to 0.475.
+    constexpr int kFigures = 40, kFrames = 620;
+    constexpr float dt = 1.0f / 60;
+    engine::Random::seed(21);
+    std::vector<Jump*> jumps;
+    std::vector<glm::vec3> start;
+    for (int i = 0; i < kFigures; ++i) {
+        auto& o = rt.createObject("jumper" + std::to_string(i));
+        start.push_back({0.3f * static_cast<float>(i), 0.5f + 0.05f * static_cast<float>(i), -7});
+        o.transform().setPosition(start.back());
+        jumps.push_back(&o.addComponent<Jump>());
+    }
+    std::vector<std::vector<glm::vec3>> path(kFigures);
+    std::vector<std::vector<float>> ttj(kFigures);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        rt.frame(dt);
+        for (int i = 0; i < kFigures; ++i) {
+            path[i].push_back(jumps[i]->transform().position());
+            ttj[i].push_back(jumps[i]->ttj);
+        }
+    }
+    auto wholeSeconds = [](float t) { return std::round(t); };
+    std::set<float> waits;
+    for (int i = 0; i < kFigures; ++i) {
+        SCOPED_TRACE("figure " + std::to_string(i));
+        const glm::vec3 s = start[i];
+        const float wait = wholeSeconds(ttj[i][0] + dt); // the first frame already counts down
+        EXPECT_NEAR(ttj[i][0] + dt, wait, 1e-5f);
+        EXPECT_GE(wait, 1.0f);
+        EXPECT_LE(wait, 4.0f);
+        waits.insert(wait);
+        // Waiting: not a hair of movement.
+        int f = 0;
+        while (f < kFrames && path[i][f] == s) ++f;
+        ASSERT_LT(f, kFrames);
+        EXPECT_NEAR(static_cast<float>(f) * dt, wait, 1.5f * dt) << "first hop";
+        // The frame whose countdown runs out still stands; the hop shows from the next one.
+        ASSERT_GE(f, 2);
+        EXPECT_GT(ttj[i][f - 2], 0.0f);
+        EXPECT_LE(ttj[i][f - 1], 0.0f);
+        // Hopping (the wait stays used up until it lands): straight up and down, each frame's
+        // rise (3 - 10 t) x dt.
+        float top = s.y, topAt = 0, y = s.y;
+        const int hopStart = f;
+        for (; f < kFrames && ttj[i][f] <= 0; ++f) {
+            const float t = static_cast<float>(f - hopStart) * dt;
+            EXPECT_EQ(path[i][f].x, s.x);
+            EXPECT_EQ(path[i][f].z, s.z);
+            EXPECT_NEAR(path[i][f].y - y, (3 - 10 * t) * dt, 1e-4f) << "frame " << f - hopStart;
+            EXPECT_GE(path[i][f].y, s.y);
+            y = path[i][f].y;
+            if (y > top) top = y, topAt = t + dt;
+        }
+        ASSERT_LT(f, kFrames) << "never landed";
+        EXPECT_NEAR(top - s.y, 0.475f, 2e-3f);
+        EXPECT_NEAR(topAt, 0.3f, 1.5f * dt);
+        // The frame that would take it below its start puts it back exactly where it started.
+        const int landing = f;
+        EXPECT_EQ(path[i][landing], s);
+        EXPECT_GE(static_cast<float>(landing - hopStart + 1) * dt, 0.6f);
+        EXPECT_LE(static_cast<float>(landing - hopStart + 1) * dt, 0.65f);
+        // Then a new whole-second wait before the next hop.
+        const float again = wholeSeconds(ttj[i][landing]);
+        EXPECT_NEAR(ttj[i][landing], again, 1e-5f);
+        EXPECT_GE(again, 1.0f);
+        EXPECT_LE(again, 4.0f);
+        ++f;
+        while (f < kFrames && path[i][f] == s) ++f;
+        if (f < kFrames) {
+            EXPECT_NEAR(static_cast<float>(f - landing) * dt, again, 2.5f * dt) << "second hop";
+            EXPECT_GT(ttj[i][f - 2], 0.0f);
+            EXPECT_LE(ttj[i][f - 1], 0.0f);
+        } else {
+            EXPECT_GT(static_cast<float>(f - landing) * dt, again - 2.5f * dt);
+        }
+    }
+    EXPECT_EQ(waits, (std::set<float>{1, 2, 3, 4})); // every whole second from 1 to 4 is drawn
 }
 
 } // namespace

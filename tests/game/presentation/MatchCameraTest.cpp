@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/render/Camera.h"
 #include "tests/game/players/support/MatchScene.h"
 
@@ -74,6 +76,85 @@ TEST_P(MatchCameraTest, OrbitsTheOpponentAfterAPointThenReturns) {
 
 INSTANTIATE_TEST_SUITE_P(NextServer, MatchCameraTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "User" : "Opponent"; });
+
+// The look point during play, with the followed object and the second anchor placed by hand.
+class MatchCameraLookTest : public MatchScene {
+protected:
+    void beforeLoad() override { DataStore::setFirstTime(false); }
+    void place(glm::vec3 cam, glm::vec3 target, glm::vec3 reference) {
+        if (!followed) {
+            followed = &rt->createObject("Followed");
+            anchor = &rt->createObject("Anchor");
+        }
+        camera->target = followed;
+        camera->reference = anchor;
+        camera->transform().setPosition(cam);
+        followed->transform().setPosition(target);
+        anchor->transform().setPosition(reference);
+    }
+    // The orientation that looks along `direction` with the world's up as up (+z forward).
+    static glm::quat looking(glm::vec3 direction) { return glm::quatLookAtLH(glm::normalize(direction), glm::vec3(0, 1, 0)); }
+    static void expectSameOrientation(const glm::quat& actual, const glm::quat& expected) {
+        for (const glm::vec3 axis : {glm::vec3(0, 0, 1), glm::vec3(0, 1, 0), glm::vec3(1, 0, 0)}) {
+            const glm::vec3 a = actual * axis, e = expected * axis;
+            EXPECT_NEAR(a.x, e.x, 1e-4f);
+            EXPECT_NEAR(a.y, e.y, 1e-4f);
+            EXPECT_NEAR(a.z, e.z, 1e-4f);
+        }
+    }
+
+    engine::GameObject* followed = nullptr;
+    engine::GameObject* anchor = nullptr;
+};
+
+// The scene leaves the second anchor empty: once the venue is in, the camera anchors on the net.
+TEST_F(MatchCameraLookTest, TheSecondAnchorIsTheNet) {
+    ASSERT_TRUE(runUntil([&] { return camera->gameObject().activeInHierarchy(); }, 2));
+    ASSERT_NE(rt->find("Net"), nullptr);
+    EXPECT_EQ(camera->reference, rt->find("Net"));
+}
+
+// Far from the anchor (more than 5 units) the camera looks between the followed object and the
+// anchor, 2 units further towards +z; otherwise 1 unit above the followed object. The distance
+// that decides is the camera's to the anchor, not to the followed object.
+TEST_F(MatchCameraLookTest, LooksBetweenTargetAndAnchorWhenFarAndAboveTheTargetWhenNear) {
+    struct Case {
+        const char* name;
+        glm::vec3 cam, target, reference, look;
+    };
+    const glm::vec3 net(0, 0.5f, 0);
+    const Case cases[] = {
+        {"far: midpoint, 2 towards +z", {0, 4, 10}, {3, 1, -6}, net, {1.5f, 0.75f, -1}},
+        {"near: 1 above the target", {1, 1.5f, 2}, {3, 1, -6}, net, {3, 2, -6}},
+        {"exactly 5 away counts as near", {0, 3.5f, 4}, {3, 1, -6}, net, {3, 2, -6}},
+        {"just beyond 5 counts as far", {0, 3.5f, 4.05f}, {3, 1, -6}, net, {1.5f, 0.75f, -1}},
+        {"target beside the camera, anchor far", {0, 3, 10}, {0.5f, 1, 9}, net, {0.25f, 0.75f, 6.5f}},
+        {"target far, anchor near", {0, 1.5f, 2}, {0, 0, -10}, net, {0, 1, -10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(c.cam, c.target, c.reference);
+        expectSameOrientation(camera->getDesiredLook(), looking(c.look - c.cam));
+    }
+}
+
+// Back from the orbit the camera stands at its playing position, turned halfway between its
+// playing orientation and the look point seen from there, whoever serves next.
+TEST_F(MatchCameraLookTest, ReturnsFromTheOrbitHalfwayTowardsTheLookPoint) {
+    const glm::vec3 base(0, 4, 10), target(3, 1, -6), look(1.5f, 0.75f, -1);
+    const glm::quat baseRotation = looking({-0.6f, -0.1f, -1});
+    for (const bool userServesNext : {false, true}) {
+        SCOPED_TRACE(userServesNext ? "the user serves next" : "the opponent serves next");
+        place({4, 2, -3}, target, {0, 0.5f, 0}); // somewhere on the orbit
+        camera->basePosition = base;
+        camera->baseRotation = baseRotation;
+        camera->isAudiencePosition = true;
+        referee->servePlayer = userServesNext ? Global::player1 : Global::player2;
+        camera->resetCamera();
+        EXPECT_FALSE(camera->isAudiencePosition);
+        expectSameOrientation(camera->transform().rotation(), glm::slerp(baseRotation, looking(look - base), 0.5f));
+    }
+}
 
 } // namespace
 } // namespace game::testing

@@ -5,11 +5,15 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/career/DataStore.h"
@@ -17,6 +21,7 @@
 #include "game/match/Global.h"
 #include "game/match/Participant.h"
 #include "game/match/Referee.h"
+#include "game/players/Opponent.h"
 #include "game/presentation/GameGUI.h"
 #include "game/scenes/GameScenes.h"
 
@@ -43,6 +48,9 @@ protected:
         musicSource->play();
         rt.keepAcrossLoads(music);
         Global::musicaLoop = musicSource;
+        // The two fingers' skins, told apart by identity.
+        rt.resources().add(Global::player1->skinName(), userSkin);
+        rt.resources().add(Global::player2->skinName(), opponentSkin);
         rt.loadSceneNow("game");
         rt.audio().setRecording(true);
         seconds(5); // the loader, the camera's opening, the first serve hovering
@@ -68,6 +76,8 @@ protected:
     }
 
     std::shared_ptr<engine::MemorySettingsStore> store;
+    std::shared_ptr<engine::Texture> userSkin = engine::Texture::solid("user skin", 240, 200, 160);
+    std::shared_ptr<engine::Texture> opponentSkin = engine::Texture::solid("opponent skin", 90, 60, 40);
     engine::Runtime rt;
     engine::AudioSource* musicSource = nullptr;
     GameGUI* gui = nullptr;
@@ -153,6 +163,39 @@ INSTANTIATE_TEST_SUITE_P(Ways, MatchEndWayOnTest,
                                            WayOn{false, true, "menu_main"}),
                          [](const auto& info) { return std::string(info.param.scene) + (info.param.userWins ? "_AfterAWin" : "_AfterALoss") +
                                                        (info.param.userInTournament ? "" : "_OutsideATournament"); });
+
+// true: the user has won the match; false: the user has lost it.
+class MatchEndFigureTest : public MatchEndTest, public ::testing::WithParamInterface<bool> {};
+
+// The figure facing the camera stands for the user at the end: the opponent's finger wears the
+// user's skin and celebrates a won match, shakes its head at a lost one, and stops running.
+TEST_P(MatchEndFigureTest, TheOpponentsFigurePlaysTheUsersResultInTheUsersSkin) {
+    const bool userWins = GetParam();
+    engine::GameObject* figure = rt.find("Opponent");
+    ASSERT_NE(figure, nullptr);
+    auto* skin = figure->getComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    auto* opponent = figure->getComponent<Opponent>();
+    ASSERT_TRUE(skin && opponent && opponent->anim);
+    ASSERT_EQ(skin->material()->mainTexture, opponentSkin) << "during the match it wears the opponent's skin";
+    const char* reaction = userWins ? "pegar jump" : "shake_head";
+    const char* other = userWins ? "shake_head" : "pegar jump";
+    ASSERT_FALSE(opponent->anim->isPlaying(reaction));
+
+    decide(userWins);
+    seconds(0.2);
+    EXPECT_EQ(skin->material()->mainTexture, userSkin);
+    EXPECT_TRUE(opponent->anim->isPlaying(reaction)) << reaction;
+    EXPECT_FALSE(opponent->anim->isPlaying(other)) << other;
+    EXPECT_EQ(opponent->targetPosition, figure->transform().position());
+
+    // It keeps the user's skin, still where it stood, through the camera flight.
+    seconds(2.5);
+    EXPECT_EQ(skin->material()->mainTexture, userSkin);
+    EXPECT_EQ(opponent->targetPosition, figure->transform().position());
+}
+
+INSTANTIATE_TEST_SUITE_P(Result, MatchEndFigureTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Won" : "Lost"; });
 
 TEST_F(MatchEndTest, ShareControlsDoNothingBeforeTheEnd) {
     engine::LogCapture log;
