@@ -66,30 +66,19 @@ SoundBuffer ThemeRenderer::render(const ThemeScore& score, int sampleRate) {
     }
 
     const Instruments play(sampleRate);
-    for (const auto& b : score.bass) {
-        play.bass(note, b.midi, b.beats * spb, b.velocity);
-        mixWrapped(bass, at(b.beat), note, 1.0f);
-    }
-    for (const auto& p : score.plucks) {
-        play.pluck(note, p.midi, p.beats * spb, p.velocity);
-        mixWrapped(plucks, at(p.beat), note, 1.0f);
-    }
-    for (const auto& c : score.pads) {
-        play.pad(note, c.midi, c.beats * spb, c.velocity);
-        mixWrapped(pads, at(c.beat), note, 1.0f);
-    }
-    for (const auto& c : score.stabs) {
-        play.stab(note, c.midi, c.beats * spb, c.velocity);
-        mixWrapped(stabs, at(c.beat), note, 1.0f);
-    }
-    for (const auto& l : score.lead) {
-        play.lead(note, l.midi, l.beats * spb, l.velocity);
-        mixWrapped(lead, at(l.beat), note, 1.0f);
-    }
-    for (const auto& l : score.leadDouble) {
-        play.lead(note, l.midi, l.beats * spb, l.velocity);
-        mixWrapped(lead, at(l.beat), note, 1.0f);
-    }
+    // Each part's notes through its voice, into its own track.
+    const auto render = [&](const auto& notes, auto voice, std::vector<float>& track) {
+        for (const auto& n : notes) {
+            (play.*voice)(note, n.midi, n.beats * spb, n.velocity);
+            mixWrapped(track, at(n.beat), note, 1.0f);
+        }
+    };
+    render(score.bass, &Instruments::bass, bass);
+    render(score.plucks, &Instruments::pluck, plucks);
+    render(score.pads, &Instruments::pad, pads);
+    render(score.stabs, &Instruments::stab, stabs);
+    render(score.lead, &Instruments::lead, lead);
+    render(score.leadDouble, &Instruments::lead, lead);
 
     // Risers: noise through a band that climbs, swelling up to the downbeat it leads to.
     Noise noise(0x5249534552ull);

@@ -1,7 +1,6 @@
 #include "engine/render/gl/GpuMeshCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/gl/CacheEviction.h"
 
 #include <glm/geometric.hpp>
 
@@ -26,40 +25,16 @@ void fillNormals(const Mesh& m, const std::vector<std::uint32_t>& indices, std::
 }
 } // namespace
 
-GpuMeshCache::~GpuMeshCache() {
-    for (auto& e : _entries)
-        if (e->live) release(*e);
-}
+GpuMeshCache::~GpuMeshCache() { _copies.releaseAll(release); }
 
 const GpuMesh* GpuMeshCache::get(const Mesh& mesh) {
-    Entry* entry = nullptr;
-    const std::uint32_t h = mesh.gpuHandle;
-    if (h > 0 && h <= _entries.size() && _entries[h - 1]->live && _entries[h - 1]->owner == &mesh) entry = _entries[h - 1].get();
-    if (!entry) {
-        std::uint32_t index;
-        if (!_free.empty()) {
-            index = _free.back();
-            _free.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(_entries.size());
-            _entries.push_back(std::make_unique<Entry>());
-        }
-        entry = _entries[index].get();
-        entry->owner = &mesh;
-        entry->live = true;
-        entry->version = mesh.version - 1; // forces the upload below
-        mesh.gpuHandle = index + 1;
-    }
-    entry->lastUsed = _frame;
-    if (entry->version != mesh.version) {
-        entry->version = mesh.version;
-        mesh.gpuVersion = mesh.version;
-        if (!upload(mesh, *entry)) entry->gpu.indexCount = 0;
-    }
-    return entry->gpu.indexCount > 0 ? &entry->gpu : nullptr;
+    bool changed = false;
+    GpuMesh& gpu = _copies.use(mesh, changed).payload;
+    if (changed && !upload(mesh, gpu)) gpu.indexCount = 0;
+    return gpu.indexCount > 0 ? &gpu : nullptr;
 }
 
-bool GpuMeshCache::upload(const Mesh& m, Entry& e) {
+bool GpuMeshCache::upload(const Mesh& m, GpuMesh& g) {
     const std::size_t n = m.positions.size();
     if (n == 0) return false;
     ++_uploads;
@@ -106,7 +81,6 @@ bool GpuMeshCache::upload(const Mesh& m, Entry& e) {
         std::copy(vertex, vertex + kFloatsPerVertex, v);
     }
 
-    GpuMesh& g = e.gpu;
     if (!g.vertexArray) {
         glGenVertexArrays(1, &g.vertexArray);
         glGenBuffers(1, &g.vertexBuffer);
@@ -133,18 +107,14 @@ bool GpuMeshCache::upload(const Mesh& m, Entry& e) {
     return true;
 }
 
-void GpuMeshCache::release(Entry& e) {
-    if (e.gpu.vertexArray) {
-        glDeleteVertexArrays(1, &e.gpu.vertexArray);
-        glDeleteBuffers(1, &e.gpu.vertexBuffer);
-        glDeleteBuffers(1, &e.gpu.indexBuffer);
+void GpuMeshCache::release(GpuMesh& g) {
+    if (g.vertexArray) {
+        glDeleteVertexArrays(1, &g.vertexArray);
+        glDeleteBuffers(1, &g.vertexBuffer);
+        glDeleteBuffers(1, &g.indexBuffer);
     }
-    e = Entry{};
 }
 
-void GpuMeshCache::endFrame() {
-    ++_frame;
-    evictOneStale(_entries, _free, _frame, kEvictAfterFrames, [this](Entry& e) { release(e); });
-}
+void GpuMeshCache::endFrame() { _copies.endFrame(kEvictAfterFrames, release); }
 
 } // namespace engine::gl

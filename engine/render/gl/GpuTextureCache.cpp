@@ -1,7 +1,6 @@
 #include "engine/render/gl/GpuTextureCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/gl/CacheEviction.h"
 
 #include <cstring>
 #include <string>
@@ -50,8 +49,6 @@ GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repea
 }
 
 GpuTextureCache::GpuTextureCache() {
-    _entries.reserve(256);
-    _free.reserve(256);
     if (hasExtension("GL_EXT_texture_filter_anisotropic") && !softwareRenderer()) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &_maxAnisotropy);
         if (_maxAnisotropy > 8) _maxAnisotropy = 8;
@@ -61,41 +58,19 @@ GpuTextureCache::GpuTextureCache() {
 }
 
 GpuTextureCache::~GpuTextureCache() {
-    for (auto& e : _entries)
-        if (e->live) release(*e);
+    _copies.releaseAll(release);
     if (_white) glDeleteTextures(1, &_white);
 }
 
 GLuint GpuTextureCache::get(const Texture* texture) {
     if (!texture) return _white;
-    Entry* entry = nullptr;
-    const std::uint32_t h = texture->gpuHandle;
-    if (h > 0 && h <= _entries.size() && _entries[h - 1]->live && _entries[h - 1]->owner == texture) entry = _entries[h - 1].get();
-    if (!entry) {
-        std::uint32_t index;
-        if (!_free.empty()) {
-            index = _free.back();
-            _free.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(_entries.size());
-            _entries.push_back(std::make_unique<Entry>());
-        }
-        entry = _entries[index].get();
-        entry->owner = texture;
-        entry->live = true;
-        entry->version = texture->version - 1;
-        texture->gpuHandle = index + 1;
-    }
-    entry->lastUsed = _frame;
-    if (entry->version != texture->version) {
-        entry->version = texture->version;
-        texture->gpuVersion = texture->version;
-        entry->usable = upload(*texture, *entry);
-    }
-    return entry->usable ? entry->id : _white;
+    bool changed = false;
+    Copy& copy = _copies.use(*texture, changed).payload;
+    if (changed) copy.usable = upload(*texture, copy);
+    return copy.usable ? copy.id : _white;
 }
 
-bool GpuTextureCache::upload(const Texture& t, Entry& e) {
+bool GpuTextureCache::upload(const Texture& t, Copy& e) {
     ++_uploads;
     const std::size_t needed = static_cast<std::size_t>(t.width > 0 ? t.width : 0) * static_cast<std::size_t>(t.height > 0 ? t.height : 0) * 4;
     if (t.width <= 0 || t.height <= 0 || t.pixels.size() < needed) {
@@ -119,14 +94,10 @@ bool GpuTextureCache::upload(const Texture& t, Entry& e) {
     return true;
 }
 
-void GpuTextureCache::release(Entry& e) {
-    if (e.id) glDeleteTextures(1, &e.id);
-    e = Entry{};
+void GpuTextureCache::release(Copy& copy) {
+    if (copy.id) glDeleteTextures(1, &copy.id);
 }
 
-void GpuTextureCache::endFrame() {
-    ++_frame;
-    evictOneStale(_entries, _free, _frame, kEvictAfterFrames, [this](Entry& e) { release(e); });
-}
+void GpuTextureCache::endFrame() { _copies.endFrame(kEvictAfterFrames, release); }
 
 } // namespace engine::gl

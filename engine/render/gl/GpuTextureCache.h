@@ -1,18 +1,16 @@
 #pragma once
 // The GPU copies of textures: uploaded (with mipmaps) on first use and again when the
-// texture's `version` changes, named by its `gpuHandle`, freed when undrawn for a while.
-// As with meshes, a handle is trusted only for the texture it was issued to. A texture
-// whose pixels do not match its size is drawn as plain white, with one log line, rather
-// than letting the driver read past its pixels.
+// texture's `version` changes, freed when undrawn for a while (GpuCopyTable keeps that
+// bookkeeping). A texture whose pixels do not match its size is drawn as plain white, with
+// one log line, rather than letting the driver read past its pixels.
 
 #include "engine/render/Texture.h"
+#include "engine/render/gl/GpuCopyTable.h"
 
 #include <GLES3/gl3.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 namespace engine::gl {
 
@@ -32,26 +30,20 @@ public:
     float anisotropy() const { return _maxAnisotropy; }
     void endFrame();
 
-    std::size_t residentCount() const { return _entries.size() - _free.size(); }
+    std::size_t residentCount() const { return _copies.residentCount(); }
     std::size_t uploadCount() const { return _uploads; }
 
 private:
-    struct Entry {
-        const Texture* owner = nullptr; // compared, never followed
-        std::uint32_t version = 0;
-        long lastUsed = 0;
-        bool live = false;
-        bool usable = false;
+    struct Copy {
         GLuint id = 0;
+        bool usable = false;
     };
-    bool upload(const Texture& texture, Entry& entry);
-    void release(Entry& entry);
+    bool upload(const Texture& texture, Copy& copy);
+    static void release(Copy& copy);
 
-    std::vector<std::unique_ptr<Entry>> _entries;
-    std::vector<std::uint32_t> _free;
+    GpuCopyTable<Texture, Copy> _copies{256};
     GLuint _white = 0;
     float _maxAnisotropy = 1;
-    long _frame = 0;
     std::size_t _uploads = 0;
 };
 

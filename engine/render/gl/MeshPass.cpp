@@ -181,30 +181,24 @@ void MeshPass::draw(Program& p, const MeshInstance& m) {
     ++_drawCalls;
 }
 
-void MeshPass::drawOpaque(const RenderList& list, const CameraView& c) {
-    if (!ready()) return;
+template <class InPass, class Key>
+void MeshPass::collect(const RenderList& list, const CameraView& c, InPass inPass, Key key) {
     const Frustum frustum(c.viewProjection);
     _items.clear();
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshInstance& m = list.meshes[i];
-        const Shading s = m.material->shading;
-        if ((s != Shading::Lit && s != Shading::Unlit) || !frustum.intersects(m.center, m.extent)) continue;
-        // Program, then texture, then front to back.
-        const std::uint64_t key = (static_cast<std::uint64_t>(s == Shading::Unlit) << 60) |
-                                  (static_cast<std::uint64_t>(m.texture & 0xFFFFF) << 24) |
-                                  depthBits(glm::dot(m.center - c.position, c.forward), c.projection.farPlane);
-        _items.push_back({key, i});
+        if (inPass(m.material->shading) && frustum.intersects(m.center, m.extent)) _items.push_back({key(m), i});
     }
     std::sort(_items.begin(), _items.end());
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
+}
+
+template <class ProgramFor>
+void MeshPass::drawItems(const RenderList& list, const CameraView& c, ProgramFor programFor) {
     bindSharedState();
     Program* bound = nullptr;
     for (const Item& item : _items) {
         const MeshInstance& m = list.meshes[item.index];
-        Program* p = m.material->shading == Shading::Unlit ? &_unlit : &_lit;
+        Program* p = programFor(m);
         if (p != bound) {
             bound = p;
             begin(*p, c);
@@ -215,39 +209,39 @@ void MeshPass::drawOpaque(const RenderList& list, const CameraView& c) {
     glBindSampler(0, 0);
 }
 
+void MeshPass::drawOpaque(const RenderList& list, const CameraView& c) {
+    if (!ready()) return;
+    // Program, then texture, then front to back.
+    collect(
+        list, c, [](Shading s) { return s == Shading::Lit || s == Shading::Unlit; },
+        [&](const MeshInstance& m) {
+            return (static_cast<std::uint64_t>(m.material->shading == Shading::Unlit) << 60) |
+                   (static_cast<std::uint64_t>(m.texture & 0xFFFFF) << 24) |
+                   depthBits(glm::dot(m.center - c.position, c.forward), c.projection.farPlane);
+        });
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    drawItems(list, c, [&](const MeshInstance& m) { return m.material->shading == Shading::Unlit ? &_unlit : &_lit; });
+}
+
 void MeshPass::drawTransparent(const RenderList& list, const CameraView& c) {
     if (!ready()) return;
-    const Frustum frustum(c.viewProjection);
-    _items.clear();
-    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
-        const MeshInstance& m = list.meshes[i];
-        const Shading s = m.material->shading;
-        if ((s != Shading::Transparent && s != Shading::Additive) || !frustum.intersects(m.center, m.extent)) continue;
-        // Back to front.
-        const std::uint64_t key = 16777215u - depthBits(glm::distance(m.center, c.position), c.projection.farPlane);
-        _items.push_back({key, i});
-    }
+    // Back to front.
+    collect(
+        list, c, [](Shading s) { return s == Shading::Transparent || s == Shading::Additive; },
+        [&](const MeshInstance& m) { return 16777215u - depthBits(glm::distance(m.center, c.position), c.projection.farPlane); });
     if (_items.empty()) return;
-    std::sort(_items.begin(), _items.end());
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    bindSharedState();
-    Program* bound = nullptr;
-    for (const Item& item : _items) {
-        const MeshInstance& m = list.meshes[item.index];
+    drawItems(list, c, [&](const MeshInstance& m) {
         const bool additive = m.material->shading == Shading::Additive;
         if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        Program* p = additive ? &_unlit : &_lit;
-        if (p != bound) {
-            bound = p;
-            begin(*p, c);
-        }
-        draw(*p, m);
-    }
-    glBindVertexArray(0);
-    glBindSampler(0, 0);
+        return additive ? &_unlit : &_lit;
+    });
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -58,6 +58,14 @@ private:
     void draw(Program& p, const MeshInstance& m);
     void setCulling(const MeshInstance& m);
     void bindSharedState();
+    // Fills _items with the meshes of one pass (`inPass` of their shading) that the camera
+    // can see, sorted by `key`.
+    template <class InPass, class Key>
+    void collect(const RenderList& list, const CameraView& camera, InPass inPass, Key key);
+    // Draws _items in order, switching programs only when `programFor` (which may also set
+    // the blending) picks another.
+    template <class ProgramFor>
+    void drawItems(const RenderList& list, const CameraView& camera, ProgramFor programFor);
 
     Program _lit, _unlit;
     ShadowProgram _shadow, _shadowClip;

@@ -3,22 +3,18 @@
 // after the decision. Heap use through operator new and through Bullet's allocator are both
 // counted. This runs the whole match, so a first-of-its-kind event late in it (a new set, a
 // fault, the match point) that allocates is caught too.
-#include <memory>
-
 #include <gtest/gtest.h>
 
+#include "app/MatchSimulation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletAllocation.h"
-#include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/career/DataStore.h"
 #include "game/match/Global.h"
 #include "game/players/AutoPlayer.h"
 #include "game/presentation/GameGUI.h"
-#include "game/scenes/GameScenes.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace game::testing {
@@ -29,16 +25,14 @@ std::size_t heapUse() { return engine_test::allocationCount() + engine::bulletAl
 TEST(MatchAllocation, PlayAndTheEndSequenceAllocateNothingOnceWarm) {
     constexpr float kFrame = 1.0f / 60.0f;
     engine::installBulletAllocationCounter();
-    engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
     Global::resetForTests();
     DataStore::resetForTests();
-    engine::Random::seed(3);
     const bool echo = engine::Log::echo();
-    engine::Log::setEcho(false);  // nothing listens to the log: no capture grows with it
     {
+        // As a simulated match: a store in memory, the log silenced and nothing listening to
+        // it, so no capture grows with it.
         engine::Runtime rt;
-        registerGame(rt);
-        ASSERT_TRUE(setUpMatch("dedalez", "ecce", 1));
+        ASSERT_TRUE(app::prepareSimulation(rt, 3, "dedalez", "ecce", 1));
         rt.loadSceneNow("game");
         auto* gui = rt.findIncludingInactive("GameGUI")->getComponent<GameGUI>();
         AutoPlayer autoplayer(rt, 1.0f);

@@ -33,6 +33,7 @@ protected:
         seconds(1); // the opponent has reached its spot for the user's serve
     }
     glm::vec3 position() const { return opponent->transform().position(); }
+    engine::TextMesh* speedBoard() const { return rt->find("Tennis_Speedtracker")->getComponentInChildren<engine::TextMesh>(true); }
     void placeOpponent(glm::vec3 p) {
         opponent->transform().setPosition(p);
         opponent->targetPosition = p;
@@ -335,7 +336,7 @@ TEST_F(OpponentTest, RandomTargetsSpanTheAreaAtItsCentreDepth) {
 }
 
 TEST_F(OpponentTest, TheSpeedBoardKeepsItsReadingForARallyShot) {
-    auto* board = rt->find("Tennis_Speedtracker")->getComponentInChildren<engine::TextMesh>(true);
+    auto* board = speedBoard();
     ASSERT_NE(board, nullptr);
     board->text = "88";
     shotFrom({0.5f, 1.2f, -4.5f});
@@ -348,7 +349,7 @@ class OpponentServeTest : public OpponentTest, public ::testing::WithParamInterf
 
 TEST_P(OpponentServeTest, RunsBesideTheBallAndServesOnceOneToThreeSecondsAfterStandingThere) {
     const bool right = GetParam();
-    auto* board = rt->find("Tennis_Speedtracker")->getComponentInChildren<engine::TextMesh>(true);
+    auto* board = speedBoard();
     ASSERT_NE(board, nullptr);
     board->text = "";
     referee->servePlayer = Global::player2;
