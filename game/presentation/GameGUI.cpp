@@ -27,6 +27,7 @@
 #include "game/match/Global.h"
 #include "game/match/Participant.h"
 #include "game/match/Referee.h"
+#include "game/screens/LoaderFade.h"
 #include "game/players/Opponent.h"
 #include "game/players/Player.h"
 #include "game/presentation/Audience.h"
@@ -407,7 +408,7 @@ void GameGUI::onContinueWin() {
     }
     runtime().setTimeScale(1);
     fadeOut();
-    invoke("gotoMenu_tournament", 0.5f);
+    invoke("gotoMenu_tournament", LoaderFade::kSwitchDelay);
 }
 
 std::string GameGUI::shareText() const {
@@ -439,7 +440,7 @@ void GameGUI::setSaturation(float val) {
 void GameGUI::onExit() {
     runtime().setTimeScale(1);
     fadeOut();
-    invoke("gotoMenu_main", 0.5f);
+    invoke("gotoMenu_main", LoaderFade::kSwitchDelay);
 }
 
 void GameGUI::gotoMenu_main() { leaveFor("menu_main"); }
@@ -461,26 +462,16 @@ void GameGUI::onApplicationPause(bool paused) {
     else if (!paused && !isPaused && !matchOver()) toggleMenuPause();
 }
 
-void GameGUI::changeLoaderAlpha(float value) {
-    if (!Loader) return;
-    Loader->setActive(value > 0);
-    if (auto* g = Loader->getComponent<engine::CanvasGroup>()) g->alpha = value;
-}
+void GameGUI::changeLoaderAlpha(float value) { LoaderFade::setAlpha(Loader, value); }
 
 void GameGUI::fadeLoader(float from, float to, float seconds) {
     _loaderFadeTarget = to;
     _loaderFading = true;
-    tweenValue(from, to, seconds, "changeLoaderAlpha", false, static_cast<int>(engine::kDefaultEase));
+    LoaderFade::start(*this, from, to, seconds);
 }
 
-void GameGUI::fadeIn() { fadeLoader(1, 0, 0.4f); }
-void GameGUI::fadeOut() { fadeLoader(0, 1, 0.4f); }
-
-void GameGUI::fadeTo(float value) {
-    float current = 0;
-    if (Loader)
-        if (auto* g = Loader->getComponent<engine::CanvasGroup>()) current = g->alpha;
-    fadeLoader(current, value, 0.5f);
-}
+void GameGUI::fadeIn() { fadeLoader(1, 0, LoaderFade::kFadeSeconds); }
+void GameGUI::fadeOut() { fadeLoader(0, 1, LoaderFade::kFadeSeconds); }
+void GameGUI::fadeTo(float value) { fadeLoader(LoaderFade::alpha(Loader), value, LoaderFade::kFadeToSeconds); }
 
 } // namespace game
