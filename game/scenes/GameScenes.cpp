@@ -12,10 +12,11 @@ void registerGame(engine::Runtime& runtime) {
     registerGameResources(runtime);
     runtime.registerScene("game", buildGameScene);
     runtime.registerScene("field", buildFieldScene);
+    runtime.registerScene("menu_main", buildMenuScene);
     registerDemo(runtime);
 }
 
-std::string firstScene() { return "game"; }
+std::string firstScene() { return "menu_main"; }
 
 bool setUpMatch(const std::string& player, const std::string& opponent, int venue) {
     Global::ensureInitialised();
