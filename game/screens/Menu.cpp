@@ -94,7 +94,7 @@ void Menu::updateAudioSettings() {
     runtime().audio().setMasterVolume(muted ? 0.0f : 1.0f);
     if (!button_options) return;
     if (auto* image = button_options->gameObject().getComponentInChildren<engine::Image>(true))
-        image->sprite = runtime().resources().load<engine::Sprite>(muted ? "GUI/boton_sonido_on" : "GUI/boton_sonido_off");
+        image->sprite = runtime().resources().load<engine::Sprite>(muted ? kSoundOffPicture : kSoundOnPicture);
 }
 
 void Menu::changeAudioSettings() {

@@ -25,6 +25,10 @@ public:
     static constexpr float kCreditsHidden = -500; // the credits panel's y when out of sight
     static constexpr float kCreditsSlideSeconds = 0.5f;
     static constexpr float kCreditsDim = 0.5f;    // the overlay's alpha behind the credits
+    // The sound control shows the sound as it is: the speaker with its waves while the game
+    // plays sound, crossed out while it is muted.
+    static constexpr const char* kSoundOnPicture = "GUI/boton_sonido_on";
+    static constexpr const char* kSoundOffPicture = "GUI/boton_sonido_off";
 
     engine::Button* button_options = nullptr;
     engine::Canvas* canvas = nullptr;

@@ -122,7 +122,7 @@ TEST_F(MainMenuTest, TheSoundControlTogglesSavesAndShowsTheSetting) {
     open();
     auto* picture = menu->button_options->gameObject().getComponentInChildren<engine::Image>();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->sprite, soundOff);
+    EXPECT_EQ(picture->sprite, soundOn);
     EXPECT_EQ(rt->audio().masterVolume(), 1);
     for (bool muted : {true, false}) {
         SCOPED_TRACE(muted ? "muting" : "unmuting");
@@ -132,7 +132,7 @@ TEST_F(MainMenuTest, TheSoundControlTogglesSavesAndShowsTheSetting) {
         EXPECT_EQ(store->flushCount(), flushes + 1) << "saved at once";
         EXPECT_NE(store->getString(DataStore::SAVE_KEY).find(muted ? "\"muted\":true" : "\"muted\":false"), std::string::npos);
         EXPECT_EQ(rt->audio().masterVolume(), muted ? 0 : 1);
-        EXPECT_EQ(picture->sprite, muted ? soundOn : soundOff);
+        EXPECT_EQ(picture->sprite, muted ? soundOff : soundOn);
     }
 }
 
