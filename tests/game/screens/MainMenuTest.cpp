@@ -24,6 +24,7 @@
 #include "game/screens/MakerPages.h"
 #include "game/screens/ServicesScreen.h"
 #include "tests/game/screens/support/MainMenuScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace game::testing {
 namespace {
@@ -271,6 +272,23 @@ TEST_F(MainMenuTest, TheServicesScreensShowTheRecordAndClose) {
     // The menu under it answers again.
     tap("Credits");
     EXPECT_TRUE(menu->Creditos->activeSelf());
+}
+
+// The menu waiting for a tap, its camera drifting and the finger swaying, allocates nothing;
+// nor does a services screen left open.
+TEST_F(MainMenuTest, IdleFramesAllocateNothing) {
+    open();
+    seconds(1);
+    for (const char* control : {"", "Achievements"}) {
+        SCOPED_TRACE(*control ? control : "the menu");
+        if (*control) {
+            tap(control);
+            seconds(0.5f);
+        }
+        const std::size_t before = engine_test::allocationCount();
+        frames(120);
+        EXPECT_EQ(engine_test::allocationCount(), before);
+    }
 }
 
 TEST(ServicesScreenDates, StoredDatesReadAsDayMonthYearAndTime) {
