@@ -183,9 +183,8 @@ void buildContinuePanel(Scene& s, GameObject& canvas, Menu& menu) {
     auto& card = kit::element(s, panelRoot, "Card", {0.5f, 0.5f}, {0, -10}, {600, 350});
     sliced(card, "GUI/panel", kPanelBorder, kPanel);
     kit::label(kit::element(s, card, "Title", {0.5f, 1}, {0, -56}, {540, 60}), "WELCOME BACK!", 46, kYellow);
-    kit::label(kit::element(s, card, "Message", {0.5f, 1}, {0, -124}, {520, 60}),
-               "Your tournament is waiting for you.\nPick up where you left off, or start afresh.", 22, kSoft,
-               TextAlignment::MiddleCenter, false);
+    menu.continueMessage = &kit::label(kit::element(s, card, "Message", {0.5f, 1}, {0, -124}, {520, 60}),
+                                       "Your tournament is waiting for you.", 22, kSoft, TextAlignment::MiddleCenter, false);
     button(s, card, "Continue", {0.5f, 0}, {0, 132}, {380, 82}, "CONTINUE", menu, "onContinue", "GUI/button_green");
     button(s, card, "NewTournament", {0.5f, 0}, {0, 52}, {380, 62}, "NEW TOURNAMENT", menu, "onNewTournament", "GUI/button_blue");
     auto& close = kit::element(s, card, "ContinueClose", {1, 1}, {-22, -22}, {64, 64});

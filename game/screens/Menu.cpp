@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/career/DataStore.h"
 #include "game/career/OrvoScores.h"
 #include "game/career/Tournament.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -105,11 +107,28 @@ void Menu::changeAudioSettings() {
 
 void Menu::onPlay() {
     if (DataStore::isSaved()) {
+        describeSavedGame();
         if (auto* animator = canvas ? canvas->gameObject().getComponent<engine::Animator>() : nullptr)
             animator->setTrigger("Continue");
         return;
     }
     leaveThrough("menu_selectlocation", "gotoMenu_selectlocation");
+}
+
+void Menu::describeSavedGame() {
+    if (!continueMessage) return;
+    const Participant* player = DataStore::getSavedPlayer();
+    const int level = DataStore::getSavedLevel();
+    const auto tournament = DataStore::getSavedTournament();
+    if (!player || level < 1 || level > static_cast<int>(Global::tournamentNames.size())) {
+        continueMessage->text = "Your tournament is waiting for you.";
+        return;
+    }
+    const int round = tournament ? tournament->currentRound : 1;
+    const int rounds = tournament ? tournament->rounds : 7;
+    std::string line = "Your tournament in " + Global::tournamentNames[static_cast<std::size_t>(level - 1)] + " is waiting.\n" + player->name;
+    if (round <= rounds) line += ", match " + std::to_string(round) + " of " + std::to_string(rounds);
+    continueMessage->text = std::move(line);
 }
 
 void Menu::onContinue() {

@@ -14,6 +14,7 @@ class AudioSource;
 class Button;
 class Canvas;
 class GameObject;
+class Text;
 } // namespace engine
 
 namespace game {
@@ -38,6 +39,8 @@ public:
     engine::Button* btFacebook = nullptr;
     engine::Button* btTwitter = nullptr;
     engine::AudioSource* musicaLoop = nullptr;
+    // The continue panel's line about the saved game (who, where, which round).
+    engine::Text* continueMessage = nullptr;
 
     void onPlay();
     void onContinue();
@@ -73,6 +76,7 @@ private:
     // with the menu left as it is, when the scene cannot be opened.
     void leaveThrough(const char* scene, const char* operation);
     void keepOneMusicObject();
+    void describeSavedGame();
     void fadeLoader(float from, float to, float seconds);
 
     int _loaderTween = 0;

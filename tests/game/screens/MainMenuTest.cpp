@@ -71,6 +71,13 @@ TEST_F(MainMenuTest, PlayAndContinueLeadOnBehindTheFade) {
             seconds(0.35f); // the continue panel's entrance
         }
         EXPECT_EQ(active("ContinuePanel"), c.saved && std::string(c.taps.back()) != "ContinueClose");
+        if (c.saved) {
+            // The panel says which game it continues.
+            const std::string& line = menu->continueMessage->text;
+            EXPECT_NE(line.find("Paris"), std::string::npos) << line;
+            EXPECT_NE(line.find(Global::getParticipant(std::string_view("ecce"))->name), std::string::npos) << line;
+            EXPECT_NE(line.find("match 1 of 7"), std::string::npos) << line;
+        }
         if (!c.to) {
             seconds(1);
             EXPECT_TRUE(sceneOpen("menu_main"));
