@@ -261,11 +261,11 @@ void buildMenuScene(Scene& s) {
 
     button(s, canvasObject, "Play", {0.5f, 0}, {0, 196}, {360, 104}, "PLAY", menu, "onPlay", "GUI/button_green");
 
-    menu.button_options = &roundButton(s, canvasObject, "Sound", {0, 0}, {70, 84}, "GUI/boton_sonido_on", "SOUND", menu,
+    menu.button_options = &roundButton(s, canvasObject, "Sound", {0, 0}, {66, 84}, "GUI/boton_sonido_on", "SOUND", menu,
                                        "changeAudioSettings");
-    roundButton(s, canvasObject, "Credits", {0, 0}, {180, 84}, "GUI/icon_credits", "CREDITS", menu, "showCredits");
-    roundButton(s, canvasObject, "Achievements", {1, 0}, {-70, 84}, "GUI/icon_achievements", "ACHIEVEMENTS", menu, "onBtLogros");
-    roundButton(s, canvasObject, "Ranking", {1, 0}, {-180, 84}, "GUI/icon_ranking", "RANKING", menu, "onBtRanking");
+    roundButton(s, canvasObject, "Credits", {0, 0}, {182, 84}, "GUI/icon_credits", "CREDITS", menu, "showCredits");
+    roundButton(s, canvasObject, "Achievements", {1, 0}, {-66, 84}, "GUI/icon_achievements", "ACHIEVEMENTS", menu, "onBtLogros");
+    roundButton(s, canvasObject, "Ranking", {1, 0}, {-182, 84}, "GUI/icon_ranking", "RANKING", menu, "onBtRanking");
 
     menu.btFacebook = &button(s, canvasObject, "Facebook", {0.5f, 0}, {-172, 62}, {160, 48}, "FACEBOOK", menu, "onBtFacebook",
                               "GUI/button_blue");

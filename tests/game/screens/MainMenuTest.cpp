@@ -1,6 +1,7 @@
 // The main menu, headless, as a player uses it: Play with and without a saved game, the
 // continue panel's two ways on, the sound control, the credits' slide, the outside pages,
 // the back key, the one music object across visits and the game services' screens.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,6 +280,53 @@ TEST_F(MainMenuTest, TheServicesScreensShowTheRecordAndClose) {
     // The menu under it answers again.
     tap("Credits");
     EXPECT_TRUE(menu->Creditos->activeSelf());
+}
+
+// On every landscape shape from 4:3 to a tall phone's 19.5:9, each control is whole on the
+// screen and clear of every other, its caption included.
+TEST_F(MainMenuTest, TheControlsFitAndStayApartOnEveryLandscapeScreen) {
+    open();
+    const char* controls[] = {"Title", "Play", "Sound", "Credits", "Ranking", "Achievements", "Facebook", "Twitter", "MoreGames"};
+    const glm::ivec2 screens[] = {{1136, 640}, {1024, 768}, {800, 600}, {1280, 720}, {1920, 1080}, {2436, 1125}, {2532, 1170}};
+    for (glm::ivec2 size : screens) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        rt->setScreenSize(size.x, size.y);
+        std::vector<engine::Rect> rects;
+        for (const char* name : controls) {
+            engine::GameObject* o = rt->find(name);
+            ASSERT_NE(o, nullptr) << name;
+            engine::Rect r = o->getComponent<engine::RectTransform>()->screenRect();
+            if (engine::GameObject* caption = o->findChild("Caption")) {
+                const engine::Rect c = caption->getComponent<engine::RectTransform>()->screenRect();
+                const float x0 = std::min(r.x, c.x), y0 = std::min(r.y, c.y);
+                r = {x0, y0, std::max(r.x + r.width, c.x + c.width) - x0, std::max(r.y + r.height, c.y + c.height) - y0};
+            }
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_LE(r.x + r.width, static_cast<float>(size.x)) << name;
+            EXPECT_LE(r.y + r.height, static_cast<float>(size.y)) << name;
+            rects.push_back(r);
+        }
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const engine::Rect &a = rects[i], &b = rects[j];
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << controls[i] << " overlaps " << controls[j];
+            }
+    }
+    // The services screens shrink their cards to narrower screens, even after they opened.
+    rt->setScreenSize(1136, 640);
+    tap("Achievements");
+    for (glm::ivec2 size : screens) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        rt->setScreenSize(size.x, size.y);
+        frames(1);
+        for (const auto& a : OrvoScores::achievementDescriptions()) {
+            const engine::Rect r = rt->find("Achievement_" + a.id)->getComponent<engine::RectTransform>()->screenRect();
+            EXPECT_GE(r.x, 0) << a.id;
+            EXPECT_LE(r.x + r.width, static_cast<float>(size.x)) << a.id;
+        }
+    }
 }
 
 // The menu waiting for a tap, its camera drifting and the finger swaying, allocates nothing;
