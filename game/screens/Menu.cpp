@@ -61,6 +61,7 @@ const engine::OperationTable& Menu::operations() const {
 }
 
 void Menu::onEnable() {
+    _leaving = false;
     Global::ensureInitialised();
     if (!Global::musicaLoop) Global::musicaLoop = musicaLoop;
     if (engine::AudioSource* music = Global::musicaLoop.get(); music && !music->isPlaying()) music->play();
@@ -141,7 +142,7 @@ void Menu::onContinue() {
         onNewTournament();
         return;
     }
-    if (screenManager && !screenManager->canChangeLevel("menu_tournament")) return;
+    if (_leaving || (screenManager && !screenManager->canChangeLevel("menu_tournament"))) return;
     Global::player1 = player;
     Global::tournament = DataStore::getSavedTournament();
     Global::level = level;
@@ -158,7 +159,11 @@ void Menu::hideContinue() {
 }
 
 void Menu::leaveThrough(const char* scene, const char* operation) {
+    // One way out at a time: a second tap in the same moment (Continue, then New tournament)
+    // must not queue a second change of scene behind the first.
+    if (_leaving) return;
     if (screenManager && !screenManager->canChangeLevel(scene)) return;
+    _leaving = true;
     fadeOutMenu();
     invoke(operation, LoaderFade::kSwitchDelay);
 }

@@ -79,6 +79,7 @@ private:
     void describeSavedGame();
     void fadeLoader(float from, float to, float seconds);
 
+    bool _leaving = false;
     int _loaderTween = 0;
     int _creditsTween = 0;
 };

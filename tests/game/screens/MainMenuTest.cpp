@@ -123,6 +123,21 @@ TEST_F(MainMenuTest, ContinueWithoutASavedPlayerStartsAfresh) {
     EXPECT_EQ(Global::tournament, nullptr);
 }
 
+// Two ways out tapped at once lead out once, by the first.
+TEST_F(MainMenuTest, OnlyTheFirstWayOutIsTaken) {
+    open();
+    saveGame("ecce", 3);
+    menu->onPlay();
+    menu->onContinue();
+    menu->onNewTournament();
+    seconds(0.6f);
+    EXPECT_TRUE(sceneOpen("menu_tournament"));
+    seconds(1);
+    EXPECT_TRUE(sceneOpen("menu_tournament"));
+    EXPECT_FALSE(sceneOpen("menu_selectlocation"));
+    EXPECT_EQ(Global::tournament->level, 3);
+}
+
 TEST_F(MainMenuTest, TheSoundControlTogglesSavesAndShowsTheSetting) {
     auto soundOn = std::make_shared<engine::Sprite>();
     auto soundOff = std::make_shared<engine::Sprite>();
