@@ -64,7 +64,11 @@ void Menu::onEnable() {
     _leaving = false;
     Global::ensureInitialised();
     if (!Global::musicaLoop) Global::musicaLoop = musicaLoop;
-    if (engine::AudioSource* music = Global::musicaLoop.get(); music && !music->isPlaying()) music->play();
+    if (engine::AudioSource* music = Global::musicaLoop.get()) {
+        if (!music->isPlaying()) music->play();
+        // A match left while its opening faded the music out would leave it quiet here.
+        music->setVolume(1);
+    }
     fadeInMenu();
     keepOneMusicObject();
     updateAudioSettings();

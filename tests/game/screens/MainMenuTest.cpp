@@ -235,6 +235,7 @@ TEST_F(MainMenuTest, OneMusicObjectOutlivesEveryVisit) {
         seconds(1);
         ASSERT_EQ(Global::musicaLoop.get(), source) << "kept across the load";
         const float playedFor = source->time();
+        source->setVolume(0.3f); // as a match left during its opening's fade leaves it
         rt->loadScene("menu_main");
         seconds(0.5f);
         music.clear();
@@ -244,6 +245,7 @@ TEST_F(MainMenuTest, OneMusicObjectOutlivesEveryVisit) {
         EXPECT_EQ(Global::musicaLoop.get(), source);
         EXPECT_TRUE(source->isPlaying());
         EXPECT_GT(source->time(), playedFor) << "not restarted";
+        EXPECT_EQ(source->volume(), 1);
     }
 }
 
