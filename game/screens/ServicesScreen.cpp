@@ -78,7 +78,8 @@ void leaderboard(Scene& s, GameObject& root, const engine::LocalGameServices& se
          kYellow);
     text(s, card, "HistoryLabel", {0.5f, 1}, {0, -190}, {440, 32}, "HISTORY", 22, kSoft);
     if (history.empty()) {
-        text(s, card, "Empty", {0.5f, 1}, {0, -290}, {440, 80}, "No scores yet.\nWin a match to get on the board!", 22, kDim,
+        text(s, card, "Empty", {0.5f, 1}, {0, -290}, {440, 80}, std::string("No scores yet.\nWin a ") + (id == OrvoScores::RANKING_TORNEOS ? "tournament" : "match") +
+                 " to get on the board!", 22, kDim,
              TextAlignment::MiddleCenter, false);
         return;
     }
