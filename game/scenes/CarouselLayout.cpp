@@ -55,7 +55,8 @@ CarouselParts buildCarouselLayout(Scene& s, SelectView& view, const CarouselStyl
     auto& light = s.createObject("Directional Light");
     auto& sun = light.addComponent<engine::Light>();
     sun.shadows = true;
-    light.transform().setRotation(engine::CameraMath::lookRotation({0.45f, -1.0f, -0.6f}));
+    sun.ambient = {0.5f, 0.5f, 0.58f}; // a studio: the models' shaded sides stay readable
+    light.transform().setRotation(engine::CameraMath::lookRotation(style.lightDirection));
 
     // --- The cameras: the layout's, then the window's over it ---------------------------------
     auto& screenCamObject = s.createObject("ScreenCamera");

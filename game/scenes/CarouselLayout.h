@@ -30,6 +30,7 @@ struct CarouselStyle {
     glm::vec2 windowSize;    // layout units
     float frameBorder;       // how far the frame reaches beyond the window
     glm::vec4 windowSky;     // the window camera's background
+    glm::vec3 lightDirection; // the way the light travels
     glm::vec3 cameraPosition;
     glm::vec3 cameraTarget;
     float fieldOfView;

@@ -36,6 +36,7 @@ void buildSelectLocationScene(engine::Scene& s) {
     style.windowSky = {0.1f, 0.25f, 0.5f, 1};
     // From in front and above, looking along +z (world +x to the right); at this distance a
     // model 1.9 to either side is out of the window.
+    style.lightDirection = {0.4f, -1.0f, 0.55f}; // from over the camera's left shoulder
     style.cameraPosition = {0, 1.38f, -1.97f};
     style.cameraTarget = {0, 0, 0.05f};
     style.fieldOfView = 30;

@@ -52,6 +52,7 @@ void buildSelectPlayerScene(engine::Scene& s) {
     // From in front, looking along -z, so that world +x is on the left: next (towards +x)
     // sends the finger off to the left and brings the next one in from the right, as the
     // venue carousel does. A finger at x = +-1 is out of the window.
+    style.lightDirection = {0.4f, -1.0f, -0.55f}; // from over the camera's shoulder
     style.cameraPosition = {0, 0.62f, 2.3f};
     style.cameraTarget = {0, 0.33f, 0};
     style.fieldOfView = 26;
@@ -60,10 +61,10 @@ void buildSelectPlayerScene(engine::Scene& s) {
     const CarouselParts parts = buildCarouselLayout(s, view, style, view.Loader);
 
     buildStage(s);
-    // The finger: world x = 0 is the middle of the window, x = +-1 out of sight.
+    // The finger, facing the camera (+z): world x = 0 is the middle of the window, x = +-1
+    // out of sight.
     auto& finger = s.createObject("Finger");
     finger.transform().setLocalScale(glm::vec3(kFingerScale));
-    finger.transform().setLocalRotation(glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0))); // its face to the camera
     buildFingerFigure(s, finger);
     view.finger = &finger;
 
