@@ -20,7 +20,7 @@ namespace {
 // A turn that shows the court from its corner rather than square on.
 // (The stand on the model's -x side ends up at the back, on the left.)
 constexpr float kModelTurn = 1.05f; // radians about y
-constexpr float kModelScale = 0.08f;
+constexpr float kModelScale = 0.076f;
 } // namespace
 
 void buildSelectLocationScene(engine::Scene& s) {

@@ -48,7 +48,7 @@ void buildSelectPlayerScene(engine::Scene& s) {
     style.frame = "GUI/window_frame_player";
     style.windowSize = {400, 340};
     style.frameBorder = 18;
-    style.windowSky = {0.3f, 0.2f, 0.55f, 1};
+    style.windowSky = {0.45f, 0.27f, 0.78f, 1};
     // From in front, looking along -z, so that world +x is on the left: next (towards +x)
     // sends the finger off to the left and brings the next one in from the right, as the
     // venue carousel does. A finger at x = +-1 is out of the window.
