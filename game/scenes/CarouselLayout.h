@@ -25,7 +25,8 @@ class SelectView;
 
 struct CarouselStyle {
     const char* title;
-    const char* background;  // sprite path
+    glm::vec4 tint;          // the screen's colour over the shared background
+    glm::vec4 floorTint;     // and over the floor of its window
     const char* frame;       // sprite path, painted at the frame's size in the layout
     glm::vec2 windowSize;    // layout units
     float frameBorder;       // how far the frame reaches beyond the window
@@ -34,7 +35,6 @@ struct CarouselStyle {
     glm::vec3 cameraPosition;
     glm::vec3 cameraTarget;
     float fieldOfView;
-    const char* floor;       // texture of the window's floor
     float floorHeight;
 };
 

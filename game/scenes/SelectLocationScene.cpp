@@ -29,7 +29,8 @@ void buildSelectLocationScene(engine::Scene& s) {
 
     CarouselStyle style;
     style.title = "CHOOSE A TOURNAMENT";
-    style.background = "GUI/select_background_venue";
+    style.tint = {0.33f, 0.74f, 1.0f, 1};
+    style.floorTint = {0.62f, 0.85f, 1.0f, 1};
     style.frame = "GUI/window_frame_venue";
     style.windowSize = {560, 320};
     style.frameBorder = 18;
@@ -40,7 +41,6 @@ void buildSelectLocationScene(engine::Scene& s) {
     style.cameraPosition = {0, 1.38f, -1.97f};
     style.cameraTarget = {0, 0, 0.05f};
     style.fieldOfView = 30;
-    style.floor = "Textures/stage_floor_venue";
     style.floorHeight = -0.06f;
     const CarouselParts parts = buildCarouselLayout(s, view, style, view.Loader);
 

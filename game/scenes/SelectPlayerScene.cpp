@@ -44,7 +44,8 @@ void buildSelectPlayerScene(engine::Scene& s) {
 
     CarouselStyle style;
     style.title = "CHOOSE YOUR PLAYER";
-    style.background = "GUI/select_background_player";
+    style.tint = {0.72f, 0.5f, 1.0f, 1};
+    style.floorTint = {0.86f, 0.74f, 1.0f, 1};
     style.frame = "GUI/window_frame_player";
     style.windowSize = {400, 340};
     style.frameBorder = 18;
@@ -56,7 +57,6 @@ void buildSelectPlayerScene(engine::Scene& s) {
     style.cameraPosition = {0, 0.62f, 2.3f};
     style.cameraTarget = {0, 0.33f, 0};
     style.fieldOfView = 26;
-    style.floor = "Textures/stage_floor_player";
     style.floorHeight = -0.24f;
     const CarouselParts parts = buildCarouselLayout(s, view, style, view.Loader);
 

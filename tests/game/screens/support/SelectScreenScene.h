@@ -106,7 +106,7 @@ private:
             const std::string name = "nivel" + std::to_string(venue);
             r.add(name, engine::Texture::solid(name, 10, static_cast<std::uint8_t>(40 * venue), 10));
         }
-        for (const char* name : {"Textures/net", "Textures/stage_floor_venue", "Textures/stage_floor_player"})
+        for (const char* name : {"Textures/net", "Textures/stage_floor"})
             r.add(name, engine::Texture::solid(name, 90, 90, 90));
         for (const char* name : {"GUI/star_on", "GUI/star_off", "GUI/loader"}) {
             auto s = std::make_shared<engine::Sprite>();
