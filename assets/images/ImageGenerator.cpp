@@ -11,6 +11,7 @@
 #include "PngWriter.h"
 #include "PortraitPainter.h"
 #include "SceneryPainter.h"
+#include "SelectScreenPainter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -72,6 +73,17 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"Textures/sky", 512, 256, kClear, [](Canvas& c) { SceneryPainter::sky(c); }});
     list.push_back({"Textures/stands", 256, 256, kClear, [](Canvas& c) { SceneryPainter::stands(c); }});
     list.push_back({"Textures/wood", 128, 128, kClear, [](Canvas& c) { SceneryPainter::wood(c); }});
+
+    list.push_back({"GUI/select_background", 768, 432, kClear, [](Canvas& c) { SelectScreenPainter::background(c); }});
+    list.push_back({"GUI/window_frame_venue", 596, 356, kClear, [](Canvas& c) { SelectScreenPainter::windowFrame(c, 18); }});
+    list.push_back({"GUI/window_frame_player", 436, 376, kClear, [](Canvas& c) { SelectScreenPainter::windowFrame(c, 18); }});
+    list.push_back({"GUI/arrow_next", 192, 192, kClear, [](Canvas& c) { SelectScreenPainter::arrow(c, true); }});
+    list.push_back({"GUI/arrow_previous", 192, 192, kClear, [](Canvas& c) { SelectScreenPainter::arrow(c, false); }});
+    list.push_back({"GUI/button_select", 384, 128, kClear, [](Canvas& c) { SelectScreenPainter::selectButton(c); }});
+    list.push_back({"GUI/button_back", 192, 192, kClear, [](Canvas& c) { SelectScreenPainter::backButton(c); }});
+    list.push_back({"GUI/title_ribbon", 768, 160, kClear, [](Canvas& c) { SelectScreenPainter::ribbon(c); }});
+    list.push_back({"GUI/name_plate", 512, 128, kClear, [](Canvas& c) { SelectScreenPainter::namePlate(c); }});
+    list.push_back({"Textures/stage_floor", 256, 256, kClear, [](Canvas& c) { SelectScreenPainter::stageFloor(c); }});
 
     // Flags and photos share a folder; a name used twice would silently overwrite a picture.
     std::set<std::string> names;

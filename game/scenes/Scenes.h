@@ -11,6 +11,8 @@ namespace game {
 void buildGameScene(engine::Scene& scene);
 void buildFieldScene(engine::Scene& scene);
 void buildMenuScene(engine::Scene& scene);
+void buildSelectLocationScene(engine::Scene& scene);
+void buildSelectPlayerScene(engine::Scene& scene);
 // A ball dropped on a court, each bounce logged: shows the runtime at work on its own.
 void registerDemo(engine::Runtime& runtime);
 
