@@ -13,6 +13,8 @@ void registerGame(engine::Runtime& runtime) {
     runtime.registerScene("game", buildGameScene);
     runtime.registerScene("field", buildFieldScene);
     registerDemo(runtime);
+    runtime.registerScene("menu_tournament", buildTournamentScene);
+    runtime.registerTemplate("Prefabs/TournamentPhoto", buildTournamentPhoto);
 }
 
 std::string firstScene() { return "game"; }
