@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -146,6 +147,8 @@ ScriptRunner::Result ScriptRunner::runText(const std::string& text) {
         Result r = runLine(tokens, line);
         r.line = number;
         if (!r.ok || r.quit) return r;
+        // The game quit itself (the back key on the main menu): nothing is left to drive.
+        if (engine::Application::quitRequested()) return {true, true, number, {}};
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include "FlagPainter.h"
 #include "IconPainter.h"
 #include "LoaderPainter.h"
+#include "MenuPainter.h"
 #include "PngWriter.h"
 #include "PortraitPainter.h"
 #include "SceneryPainter.h"
@@ -53,6 +54,17 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"GUI/panel", 64, 64, kClear, [](Canvas& c) { IconPainter::panel(c); }});
     list.push_back({"GUI/button", 128, 64, kClear, [](Canvas& c) { IconPainter::button(c); }});
     list.push_back({"GUI/ball", 64, 64, kClear, [](Canvas& c) { IconPainter::ball(c); }});
+
+    list.push_back({"GUI/logo", 1024, 360, kClear, [](Canvas& c) { MenuPainter::logo(c); }});
+    list.push_back({"GUI/vignette", 256, 256, Color::hex(0x040B1E, 0.0f), [](Canvas& c) { MenuPainter::vignette(c); }});
+    list.push_back({"GUI/button_green", 128, 64, kClear, [](Canvas& c) { MenuPainter::greenButton(c); }});
+    list.push_back({"GUI/button_blue", 128, 64, kClear, [](Canvas& c) { MenuPainter::blueButton(c); }});
+    list.push_back({"GUI/icon_credits", 128, 128, kClear, [](Canvas& c) { MenuPainter::creditsIcon(c); }});
+    list.push_back({"GUI/icon_ranking", 128, 128, kClear, [](Canvas& c) { MenuPainter::rankingIcon(c); }});
+    list.push_back({"GUI/icon_achievements", 128, 128, kClear, [](Canvas& c) { MenuPainter::achievementsIcon(c); }});
+    list.push_back({"GUI/icon_close", 128, 128, kClear, [](Canvas& c) { MenuPainter::closeIcon(c); }});
+    list.push_back({"GUI/achievement_on", 128, 128, kClear, [](Canvas& c) { MenuPainter::achievementBadge(c, true); }});
+    list.push_back({"GUI/achievement_off", 128, 128, kClear, [](Canvas& c) { MenuPainter::achievementBadge(c, false); }});
 
     list.push_back({"Textures/particle", 64, 64, kClear, [](Canvas& c) { IconPainter::particle(c); }});
     list.push_back({"Textures/net", 128, 128, Color::hex(0x2A2C33, 0.0f), [](Canvas& c) { SceneryPainter::net(c); }});

@@ -86,9 +86,15 @@ void LocalGameServices::reportScore(std::int64_t score, std::string_view leaderb
     complete(std::move(done), true);
 }
 
-void LocalGameServices::showAchievementsUI() { Log::debug("Game services: opening the achievements screen"); }
+void LocalGameServices::showAchievementsUI() {
+    Log::debug("Game services: opening the achievements screen");
+    if (_presenter) _presenter(Screen::Achievements, *this);
+}
 
-void LocalGameServices::showLeaderboardUI() { Log::debug("Game services: opening the leaderboards screen"); }
+void LocalGameServices::showLeaderboardUI() {
+    Log::debug("Game services: opening the leaderboards screen");
+    if (_presenter) _presenter(Screen::Leaderboards, *this);
+}
 
 void LocalGameServices::pump() {
     if (_queue.empty()) return;

@@ -2,7 +2,9 @@
 // The game-services backend of builds without an online service: the local player signs
 // in offline, and achievement progress and leaderboard scores (the best and a dated
 // history) are kept on the device in the settings store under "gameservices". The show-UI
-// operations only log; the screens themselves are drawn elsewhere.
+// operations log and hand over to a presenter: the service's screens are drawn by the game
+// with its own interface (the runtime knows no game's look), which registers one through
+// setPresenter and reads what to show from this object. Without a presenter they only log.
 //
 // A damaged stored document is logged, kept under "gameservices.backup" (".2", ... when
 // taken) and replaced by an empty record; nothing earned is silently destroyed.
@@ -30,6 +32,9 @@ public:
 
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
+    enum class Screen { Leaderboards, Achievements };
+    using Presenter = std::function<void(Screen, const LocalGameServices&)>;
+
     struct ScoreEntry {
         std::int64_t score;
         std::string date;  // ISO 8601, UTC
@@ -50,6 +55,10 @@ public:
     void pump() override;
     nlohmann::ordered_json dumpState() const override;
 
+    void setPresenter(Presenter presenter) { _presenter = std::move(presenter); }
+
+    const std::vector<AchievementDescription>& achievementList() const { return _achievements; }
+    const std::vector<std::string>& leaderboardList() const { return _leaderboardIds; }
     double progress(std::string_view achievementId) const;
     // 0 and an empty history for a leaderboard without scores.
     std::int64_t bestScore(std::string_view leaderboardId) const;
@@ -78,6 +87,7 @@ private:
     std::map<std::string, double, std::less<>> _progress;
     std::map<std::string, Board, std::less<>> _boards;
     std::vector<std::function<void()>> _queue;
+    Presenter _presenter;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/LocalGameServices.h"
+#include "game/screens/ServicesScreen.h"
 
 namespace game {
 
@@ -12,8 +13,16 @@ auto OrvoScores::guarded(Fn fn) {
     };
 }
 
-OrvoScores::OrvoScores()
-    : OrvoScores(std::make_shared<engine::LocalGameServices>(achievementDescriptions(), leaderboardIds())) {}
+namespace {
+// The device's own service has no screens of its own: the game draws them.
+std::shared_ptr<engine::GameServices> localServices() {
+    auto local = std::make_shared<engine::LocalGameServices>(OrvoScores::achievementDescriptions(), OrvoScores::leaderboardIds());
+    local->setPresenter(&ServicesScreen::present);
+    return local;
+}
+} // namespace
+
+OrvoScores::OrvoScores() : OrvoScores(localServices()) {}
 
 OrvoScores::OrvoScores(std::shared_ptr<engine::GameServices> client)
     : _client(std::move(client)), _self(std::make_shared<OrvoScores*>(this)) {

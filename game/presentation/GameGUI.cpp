@@ -406,6 +406,7 @@ void GameGUI::onContinueWin() {
         onExit();
         return;
     }
+    if (!canLeaveFor("menu_tournament")) return;
     runtime().setTimeScale(1);
     fadeOut();
     invoke("gotoMenu_tournament", LoaderFade::kSwitchDelay);
@@ -438,6 +439,7 @@ void GameGUI::setSaturation(float val) {
 }
 
 void GameGUI::onExit() {
+    if (!canLeaveFor("menu_main")) return;
     runtime().setTimeScale(1);
     fadeOut();
     invoke("gotoMenu_main", LoaderFade::kSwitchDelay);
@@ -448,6 +450,10 @@ void GameGUI::gotoMenu_main() { leaveFor("menu_main"); }
 void GameGUI::gotoMenu_tournament() { leaveFor("menu_tournament"); }
 
 void GameGUI::leaveFor(const char* scene) {
+    if (!canLeaveFor(scene)) return;
+    // The end's camera flight slows time at each of its steps; left running, its last steps
+    // (later in this frame) would carry the slow motion into the next scene.
+    if (auto* cam = engine::Camera::main(runtime())) runtime().tweens().stopAll(cam->gameObject());
     // Through the scene switcher; a scene built without one still leaves at normal speed.
     if (screenManager) {
         screenManager->changeLevel(scene);
@@ -455,6 +461,15 @@ void GameGUI::leaveFor(const char* scene) {
     }
     runtime().setTimeScale(1);
     runtime().loadScene(scene);
+}
+
+bool GameGUI::canLeaveFor(const char* scene) const {
+    // Asked before the fade: a refused way out leaves the match (paused or over) as it was,
+    // not frozen behind the loading picture.
+    if (screenManager) return screenManager->canChangeLevel(scene);
+    if (runtime().hasScene(scene)) return true;
+    engine::Log::error(std::string("GameGUI: no scene \"") + scene + "\" to change to; staying on this screen");
+    return false;
 }
 
 void GameGUI::onApplicationPause(bool paused) {

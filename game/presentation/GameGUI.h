@@ -108,6 +108,7 @@ public:
 
 private:
     void leaveFor(const char* scene);
+    bool canLeaveFor(const char* scene) const;
     engine::Sequence fadeOutMusic();
     engine::Sequence fadeMusicaIn();
     engine::Sequence initAllWhenReady();

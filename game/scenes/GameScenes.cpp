@@ -12,12 +12,13 @@ void registerGame(engine::Runtime& runtime) {
     registerGameResources(runtime);
     runtime.registerScene("game", buildGameScene);
     runtime.registerScene("field", buildFieldScene);
+    runtime.registerScene("menu_main", buildMenuScene);
     registerDemo(runtime);
     runtime.registerScene("menu_tournament", buildTournamentScene);
     runtime.registerTemplate("Prefabs/TournamentPhoto", buildTournamentPhoto);
 }
 
-std::string firstScene() { return "game"; }
+std::string firstScene() { return "menu_main"; }
 
 bool setUpMatch(const std::string& player, const std::string& opponent, int venue) {
     Global::ensureInitialised();

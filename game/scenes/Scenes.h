@@ -11,6 +11,7 @@ namespace game {
 
 void buildGameScene(engine::Scene& scene);
 void buildFieldScene(engine::Scene& scene);
+void buildMenuScene(engine::Scene& scene);
 void buildTournamentScene(engine::Scene& scene);
 // One photo of the tournament screen's ladder of opponents ("Prefabs/TournamentPhoto").
 void buildTournamentPhoto(engine::GameObject& root);

@@ -21,10 +21,10 @@ float LoaderFade::alpha(const engine::GameObject* loader) {
     return g ? g->alpha : 0;
 }
 
-void LoaderFade::start(engine::Component& owner, float from, float to, float seconds) {
+int LoaderFade::start(engine::Component& owner, float from, float to, float seconds) {
     engine::Tween t = engine::Tween::value(from, to, seconds);
     t.onUpdate = engine::Binding::to(owner, "changeLoaderAlpha");
-    owner.runtime().tweens().start(owner.gameObject(), std::move(t));
+    return owner.runtime().tweens().start(owner.gameObject(), std::move(t));
 }
 
 } // namespace game

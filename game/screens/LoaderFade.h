@@ -25,8 +25,9 @@ public:
     // The overlay's alpha now (0 without an overlay or a canvas group).
     static float alpha(const engine::GameObject* loader);
     // Tweens a number from `from` to `to` over `seconds` of game time with the default ease,
-    // on the owner's object, calling the owner's "changeLoaderAlpha" with each value.
-    static void start(engine::Component& owner, float from, float to, float seconds);
+    // on the owner's object, calling the owner's "changeLoaderAlpha" with each value. Returns
+    // the tween's id, so that a screen can stop a fade it replaces.
+    static int start(engine::Component& owner, float from, float to, float seconds);
 };
 
 } // namespace game

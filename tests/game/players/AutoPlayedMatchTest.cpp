@@ -44,10 +44,11 @@ TEST_F(AutoPlayedMatchTest, AMatchReachesItsDecision) {
     }
     referee->onCallTaken = nullptr;
 
-    // Once the match is over, the back key asks for the main menu at once.
+    // Once the match is over, the back key opens the main menu at once, at normal speed.
     backKey();
-    EXPECT_TRUE(log.contains("cannot load scene \"menu_main\""));
-    EXPECT_FALSE(gui->isPaused);
+    EXPECT_TRUE(sceneOpen("menu_main"));
+    EXPECT_FALSE(sceneOpen("game"));
+    EXPECT_EQ(rt->timeScale(), 1);
 }
 
 } // namespace

@@ -149,13 +149,16 @@ TEST_P(MatchEndWayOnTest, ContinueLeadsOnAfterTheFadeAtNormalSpeed) {
     // The share text tells the result the user had, in a tournament or in a single match.
     gui->onBtTwitter();
     EXPECT_TRUE(log.contains(std::string("I ") + (c.userWins ? "won" : "lost") + " against Ecce Finger. Will you join me?"));
+    // Where the way leads is a scene of its own; without it the way is refused (see the
+    // match screen's tests), which is not what this checks.
+    if (!rt.hasScene(c.scene)) GTEST_SKIP() << c.scene << " is not in this build";
     gui->onContinueWin();
     EXPECT_FLOAT_EQ(rt.timeScale(), 1.0f);
     seconds(0.4);
-    EXPECT_FALSE(log.contains(c.scene)) << "not before the fade";
+    EXPECT_NE(rt.sceneByName("game"), nullptr) << "not before the fade";
     seconds(0.2);
-    // No menu scene exists yet: the load is asked for by name and refused in one line.
-    EXPECT_TRUE(log.contains(std::string("\"") + c.scene + "\"")) << c.scene;
+    EXPECT_NE(rt.sceneByName(c.scene), nullptr) << c.scene;
+    EXPECT_EQ(rt.sceneByName("game"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MatchEndWayOnTest,

@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenProbe.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/GameResources.h"
+#include "game/scenes/Scenes.h"
 #include "tests/game/players/support/MatchScene.h"
 
 namespace game::testing {
@@ -32,7 +34,6 @@ protected:
     }
     static float anchoredY(engine::Button* b) { return b->gameObject().getComponent<engine::RectTransform>()->anchoredPosition.y; }
     float bannerScale() const { return gui->state->transform().localScale().x; }
-    bool askedForMainMenu() const { return log.contains("cannot load scene \"menu_main\""); }
     void tap(engine::GameObject& control) {
         const glm::vec2 at = *engine::ScreenProbe::uiCentre(control);
         press(at);
@@ -99,16 +100,15 @@ TEST_F(MatchScreenTest, TheBackKeyPausesWithTheButtonsSlidingInOnRealTime) {
     EXPECT_FALSE(gui->exit->gameObject().activeSelf());
     EXPECT_TRUE(gui->fingerTrail->enabled());
 
-    // The back key while paused leaves for the main menu at once, at normal speed, without
-    // the fade (this build has no main menu yet: the request is logged and the match stays).
+    // The back key while paused leaves for the main menu at once (in the same frame, so
+    // without the fade), at normal speed.
     backKey();
     ASSERT_TRUE(gui->isPaused);
-    EXPECT_FALSE(askedForMainMenu());
+    EXPECT_FALSE(sceneOpen("menu_main"));
     backKey();
-    EXPECT_TRUE(askedForMainMenu());
+    EXPECT_TRUE(sceneOpen("menu_main"));
+    EXPECT_FALSE(sceneOpen("game"));
     EXPECT_EQ(rt->timeScale(), 1);
-    EXPECT_FALSE(gui->Loader->activeSelf());
-    EXPECT_NE(rt->sceneByName("game"), nullptr);
 }
 
 // A pause asked for while the venue still loads stops game time; the match comes up all the
@@ -141,13 +141,13 @@ TEST_F(MatchScreenTest, APauseDuringTheLoadersFadeLeavesNoOverlayBehind) {
     EXPECT_TRUE(player->touchStarted);
 }
 
-TEST_F(MatchScreenTest, TheBackKeyAfterTheMatchAsksForTheMainMenuAtOnce) {
+TEST_F(MatchScreenTest, TheBackKeyAfterTheMatchOpensTheMainMenuAtOnce) {
     untilUserServe();
     gui->win(Global::player2);
     backKey();
-    EXPECT_TRUE(askedForMainMenu());
-    EXPECT_FALSE(gui->isPaused);
-    EXPECT_FALSE(gui->Loader->activeSelf());
+    EXPECT_TRUE(sceneOpen("menu_main"));
+    EXPECT_FALSE(sceneOpen("game"));
+    EXPECT_EQ(rt->timeScale(), 1);
 }
 
 // The call banner grows over 0.5 s of real time, even while the game is paused, and shrinks
@@ -233,6 +233,55 @@ TEST_F(MatchScreenTest, TheApplicationComingBackShowsTheMatchPaused) {
         rt->notifyApplicationPause(c.background);
         EXPECT_EQ(gui->isPaused, c.pausedAfter);
         EXPECT_EQ(rt->timeScale() == 0, c.pausedAfter && !c.over);
+    }
+}
+
+// A build whose match has nowhere to go: every way out is refused before anything changes,
+// so the player is never left frozen behind the loading picture or with the match running
+// on behind the pause menu.
+class MatchWithoutMenusTest : public MatchScreenTest {
+protected:
+    void registerScenes(engine::Runtime& runtime) override {
+        registerGameResources(runtime);
+        runtime.registerScene("game", buildGameScene);
+        runtime.registerScene("field", buildFieldScene);
+    }
+};
+
+TEST_F(MatchWithoutMenusTest, AWayOutToAMissingSceneChangesNothing) {
+    enum class Way { PauseExit, BackWhilePaused, ContinueWon, BackAfterMatch };
+    struct Case {
+        const char* name;
+        bool paused, won;
+        Way way;
+    };
+    const Case cases[] = {
+        {"the pause menu's exit", true, false, Way::PauseExit},
+        {"the back key while paused", true, false, Way::BackWhilePaused},
+        {"continue after a won match", false, true, Way::ContinueWon},
+        {"the back key after the match", false, true, Way::BackAfterMatch},
+    };
+    untilUserServe();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.won && !gui->matchOver()) {
+            if (gui->isPaused) gui->toggleMenuPause();
+            gui->win(Global::player1);
+            seconds(4);
+        }
+        if (c.paused && !gui->isPaused) gui->toggleMenuPause();
+        seconds(0.8f); // the pause menu's buttons in place
+        const float timeScale = rt->timeScale();
+        log.clear();
+        if (c.way == Way::PauseExit) tap(gui->exit->gameObject());
+        else if (c.way == Way::ContinueWon) gui->onContinueWin();
+        else backKey();
+        seconds(1);
+        EXPECT_TRUE(sceneOpen("game"));
+        EXPECT_EQ(rt->timeScale(), timeScale);
+        EXPECT_EQ(gui->isPaused, c.paused);
+        EXPECT_FALSE(gui->Loader->activeSelf());
+        EXPECT_EQ(log.count("no scene \""), 1u);
     }
 }
 

@@ -52,7 +52,7 @@ protected:
         DataStore::resetForTests();
         engine::Random::seed(7);
         rt = std::make_unique<engine::Runtime>();
-        registerGame(*rt);
+        registerScenes(*rt);
         ASSERT_TRUE(setUpMatch("dedalez", "ecce", 1));
         beforeLoad();
         rt->loadSceneNow("game");
@@ -75,6 +75,9 @@ protected:
 
     // Changes to the match (the game context, the save data) before the scene is built.
     virtual void beforeLoad() {}
+    // The scenes the runtime knows: the whole game unless a test leaves some out.
+    virtual void registerScenes(engine::Runtime& runtime) { registerGame(runtime); }
+    bool sceneOpen(const char* name) const { return rt->sceneByName(name) != nullptr; }
 
     template <class T>
     T* component(const char* object) const {

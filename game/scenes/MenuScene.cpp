@@ -1,0 +1,295 @@
+// The "menu_main" scene: the main menu over a court at dusk with a finger waiting at the
+// net. The menu canvas (title, Play, the round controls, the outside pages, the continue
+// panel), the credits on their own canvas above the loader so that the dimmed overlay sits
+// between them and the menu, the loader overlay, the music object that outlives the scene,
+// the scene switcher and the (normally hidden) log console.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Binding.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Animation.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/CameraWaggle.h"
+#include "game/scenes/CourtBuilder.h"
+#include "game/scenes/CourtGeometry.h"
+#include "game/scenes/FingerModel.h"
+#include "game/scenes/MeshFactory.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/Scenes.h"
+#include "game/screens/Menu.h"
+#include "game/screens/ScreenConsole.h"
+#include "game/screens/ScreenManager.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+using engine::GameObject;
+using engine::Scene;
+using engine::TextAlignment;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+const vec4 kWhite(1, 1, 1, 1);
+const vec4 kYellow(1.0f, 0.86f, 0.2f, 1);
+const vec4 kSoft(0.74f, 0.82f, 0.94f, 1);
+const vec4 kPanel(0.07f, 0.11f, 0.22f, 0.95f);
+const vec4 kShadow(0.02f, 0.04f, 0.12f, 0.75f);
+
+engine::Image& image(GameObject& o, const char* sprite, vec4 color = kWhite) {
+    auto& img = o.addComponent<engine::Image>();
+    if (sprite) img.sprite = kit::sprite(sprite);
+    img.color = color;
+    return img;
+}
+
+// A text with a soft drop shadow under it, for titles over the 3-D backdrop.
+engine::Text& shadowed(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, const std::string& value,
+                       float fontSize, vec4 color) {
+    auto& shadow = kit::element(s, parent, (std::string(name) + "Shadow").c_str(), anchor, pos + vec2(3, -4), size);
+    kit::label(shadow, value, fontSize, kShadow);
+    return kit::label(kit::element(s, parent, name, anchor, pos, size), value, fontSize, color);
+}
+
+// A pill-shaped button with a caption, in one of the button pictures.
+engine::Button& button(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, const std::string& caption,
+                       engine::Component& target, const char* op, const char* sprite = "GUI/button") {
+    auto& o = kit::element(s, parent, name, anchor, pos, size);
+    auto& img = image(o, sprite);
+    img.type = engine::Image::Type::Sliced;
+    auto& b = o.addComponent<engine::Button>();
+    b.onClick = engine::Binding::to(target, op);
+    kit::label(kit::stretched(s, o, "Text"), caption, size.y * 0.42f, kWhite);
+    return b;
+}
+
+// A round picture button with a small caption under it.
+engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, const char* sprite,
+                            const char* caption, engine::Component& target, const char* op) {
+    auto& o = kit::element(s, parent, name, anchor, pos, {92, 92});
+    image(o, sprite).preserveAspect = true;
+    auto& b = o.addComponent<engine::Button>();
+    b.onClick = engine::Binding::to(target, op);
+    auto& label = kit::element(s, o, "Caption", {0.5f, 0}, {0, -14}, {150, 24});
+    kit::label(label, caption, 16, kWhite);
+    return b;
+}
+
+void buildBackdrop(Scene& s) {
+    auto& light = s.createObject("Directional Light");
+    auto& sun = light.addComponent<engine::Light>();
+    sun.color = {1.0f, 0.9f, 0.78f};
+    light.transform().setRotation(engine::CameraMath::lookRotation({0.55f, -0.8f, -0.45f}));
+
+    auto& camObject = s.createObject("Main Camera");
+    camObject.setTag("MainCamera");
+    auto& cam = camObject.addComponent<engine::Camera>();
+    cam.fieldOfView = 42;
+    cam.nearClipPlane = 0.1f;
+    cam.farClipPlane = 200;
+    camObject.transform().setPosition({3.6f, 1.9f, 8.2f});
+    auto& waggle = camObject.addComponent<CameraWaggle>();
+    waggle.speed = 0.25f;
+    waggle.lookAt = {0.2f, 0.7f, 0.4f};
+    camObject.transform().lookAt(waggle.lookAt);
+
+    // The court of the first venue, as the match shows it, without its scenery manager.
+    auto& field = s.createObject("Backdrop");
+    buildCourt(s, field);
+    auto skin = kit::texture("nivel1");
+    for (std::size_t i = 0; i < field.childCount(); ++i) {
+        GameObject& child = field.child(i);
+        if (child.name() == "Net") continue;
+        if (auto* r = child.getComponent<engine::MeshRenderer>()) {
+            if (!r->sharedMaterial) r->sharedMaterial = kit::material(child.name(), kWhite);
+            r->sharedMaterial->mainTexture = skin;
+        }
+    }
+
+    // A finger waiting at the near service line, racket in hand, facing the camera.
+    auto& figure = s.createObject("MenuFinger");
+    figure.transform().setPosition({-0.6f, 0, 2.6f});
+    figure.transform().setRotation(glm::angleAxis(0.5f, vec3(0, 1, 0)));
+    GameObject& animated = buildFingerFigure(s, figure);
+    if (auto* skinned = figure.getComponentInChildren<engine::SkinnedMeshRenderer>(true))
+        skinned->material()->mainTexture = kit::texture("PlayerSkin/textura_dedalez");
+    if (auto* anim = animated.getComponent<engine::Animation>()) {
+        anim->playAutomatically = false;
+        anim->play("idle");
+    }
+    auto& ball = s.createObject("MenuBall");
+    ball.transform().setPosition({0.35f, court::kBallRadius, 3.3f});
+    auto& ballMesh = ball.addComponent<engine::MeshRenderer>();
+    ballMesh.mesh = mesh::sphere(court::kBallRadius, 24, 16);
+    ballMesh.sharedMaterial = kit::material("Ball", kWhite, kit::texture("Textures/ball"));
+}
+
+void addContinueAnimator(GameObject& canvas) {
+    // Idle -> Continue on "Continue": the panel appears, fades in and pops to size.
+    // Continue -> Hidden on "Hide"; Hidden -> Continue on "Continue" again.
+    using engine::AnimationCurve;
+    auto alpha = [](GameObject& o, float v) {
+        if (auto* g = o.getComponent<engine::CanvasGroup>()) g->alpha = v;
+    };
+    engine::AnimationClip show("ContinueShow", engine::WrapMode::ClampForever);
+    show.setActiveCurve("ContinuePanel", AnimationCurve({{0, 1, 0, 0}, {0.3f, 1, 0, 0}}));
+    show.setFloatCurve("ContinuePanel", "alpha", alpha, AnimationCurve({{0, 0, 0, 0}, {0.25f, 1, 0, 0}}));
+    for (auto axis : {engine::AnimatedProperty::ScaleX, engine::AnimatedProperty::ScaleY})
+        show.setCurve("ContinuePanel/Card", axis, AnimationCurve({{0, 0.6f, 0, 0}, {0.2f, 1.06f, 0, 0}, {0.3f, 1, 0, 0}}));
+    engine::AnimationClip hide("ContinueHide", engine::WrapMode::ClampForever);
+    hide.setActiveCurve("ContinuePanel", AnimationCurve({{0, 1, 0, 0}, {0.15f, 1, 0, 0}, {0.16f, 0, 0, 0}}));
+    hide.setFloatCurve("ContinuePanel", "alpha", alpha, AnimationCurve({{0, 1, 0, 0}, {0.15f, 0, 0, 0}}));
+    auto& animator = canvas.addComponent<engine::Animator>();
+    animator.addParameter("Continue", engine::AnimatorParameterType::Trigger);
+    animator.addParameter("Hide", engine::AnimatorParameterType::Trigger);
+    animator.addState("Idle");
+    animator.addState("Continue", std::move(show));
+    animator.addState("Hidden", std::move(hide));
+    animator.addTransition({"Idle", "Continue", {{"Continue", engine::AnimatorConditionMode::If, 0}}, 0, false, 1});
+    animator.addTransition({"Continue", "Hidden", {{"Hide", engine::AnimatorConditionMode::If, 0}}, 0, false, 1});
+    animator.addTransition({"Hidden", "Continue", {{"Continue", engine::AnimatorConditionMode::If, 0}}, 0, false, 1});
+}
+
+void buildContinuePanel(Scene& s, GameObject& canvas, Menu& menu) {
+    auto& panelRoot = kit::stretched(s, canvas, "ContinuePanel");
+    panelRoot.addComponent<engine::CanvasGroup>();
+    image(kit::stretched(s, panelRoot, "Shade"), nullptr, {0.01f, 0.03f, 0.09f, 0.6f});
+    auto& card = kit::element(s, panelRoot, "Card", {0.5f, 0.5f}, {0, -10}, {600, 350});
+    auto& cardImage = image(card, "GUI/panel", kPanel);
+    cardImage.type = engine::Image::Type::Sliced;
+    kit::label(kit::element(s, card, "Title", {0.5f, 1}, {0, -56}, {540, 60}), "WELCOME BACK!", 46, kYellow);
+    kit::label(kit::element(s, card, "Message", {0.5f, 1}, {0, -124}, {520, 60}),
+               "Your tournament is waiting for you.\nPick up where you left off, or start afresh.", 22, kSoft,
+               TextAlignment::MiddleCenter, false);
+    button(s, card, "Continue", {0.5f, 0}, {0, 132}, {380, 82}, "CONTINUE", menu, "onContinue", "GUI/button_green");
+    button(s, card, "NewTournament", {0.5f, 0}, {0, 52}, {380, 62}, "NEW TOURNAMENT", menu, "onNewTournament", "GUI/button_blue");
+    auto& close = kit::element(s, card, "ContinueClose", {1, 1}, {-22, -22}, {64, 64});
+    image(close, "GUI/icon_close").preserveAspect = true;
+    close.addComponent<engine::Button>().onClick = engine::Binding::to(menu, "hideContinue");
+    panelRoot.setActive(false);
+}
+
+GameObject& buildCredits(Scene& s, Menu& menu) {
+    auto& creditsCanvasObject = s.createObject("CreditsCanvas");
+    auto& creditsCanvas = creditsCanvasObject.addComponent<engine::Canvas>();
+    creditsCanvas.sortingOrder = 11; // over the loader, which dims the menu behind the credits
+    creditsCanvas.matchWidthOrHeight = 0.5f;
+    creditsCanvasObject.addComponent<engine::GraphicRaycaster>();
+    auto& credits = kit::element(s, creditsCanvasObject, "Creditos", {0.5f, 0.5f}, {0, Menu::kCreditsHidden}, {660, 520});
+    auto& bg = image(credits, "GUI/panel", kPanel);
+    bg.type = engine::Image::Type::Sliced;
+    auto& logo = kit::element(s, credits, "Logo", {0.5f, 1}, {0, -62}, {300, 104});
+    image(logo, "GUI/logo").preserveAspect = true;
+    kit::label(kit::element(s, credits, "Title", {0.5f, 1}, {0, -66}, {300, 60}), "CREDITS", 36, kWhite);
+    struct Role {
+        const char* role;
+        const char* who;
+    };
+    const Role roles[] = {
+        {"GAME DESIGN", "The Quobble Tennis team"},
+        {"PROGRAMMING", "The Quobble Tennis team"},
+        {"ART", "Painted in code by the game's own picture generator"},
+        {"SOUND & MUSIC", "Synthesised by the game's own sound generator"},
+        {"VOICES", "Speech synthesis, shaped by the sound generator"},
+    };
+    float y = -150;
+    for (const Role& r : roles) {
+        kit::label(kit::element(s, credits, r.role, {0.5f, 1}, {0, y}, {600, 28}), r.role, 20, kYellow);
+        kit::label(kit::element(s, credits, (std::string(r.role) + " by").c_str(), {0.5f, 1}, {0, y - 27}, {600, 28}), r.who, 21,
+                   kWhite, TextAlignment::MiddleCenter, false);
+        y -= 62;
+    }
+    kit::label(kit::element(s, credits, "Thanks", {0.5f, 0}, {0, 108}, {600, 30}), "Thanks for playing Quobble Tennis!", 22, kSoft,
+               TextAlignment::MiddleCenter, false);
+    button(s, credits, "CreditsClose", {0.5f, 0}, {0, 52}, {240, 64}, "CLOSE", menu, "hideCredits");
+    credits.setActive(false);
+    return credits;
+}
+} // namespace
+
+void buildMenuScene(Scene& s) {
+    auto& menuObject = s.createObject("Menu");
+    auto& menu = menuObject.addComponent<Menu>();
+    menu.screenManager = &s.createObject("ScreenManager").addComponent<ScreenManager>();
+
+    buildBackdrop(s);
+
+    // The music object: kept across scenes by the first menu that holds it.
+    auto& music = s.createObject("MenuMusic");
+    music.setTag("Music");
+    auto& source = music.addComponent<engine::AudioSource>();
+    source.clip = kit::clip("Music/theme");
+    source.loop = true;
+    menu.musicaLoop = &source;
+
+    // --- The menu canvas --------------------------------------------------------------------
+    auto& canvasObject = s.createObject("Canvas");
+    auto& canvas = canvasObject.addComponent<engine::Canvas>();
+    canvas.matchWidthOrHeight = 0.5f;
+    canvasObject.addComponent<engine::GraphicRaycaster>();
+    menu.canvas = &canvas;
+
+    auto& vignette = kit::stretched(s, canvasObject, "Vignette");
+    image(vignette, "GUI/vignette").raycastTarget = false;
+
+    auto& title = kit::element(s, canvasObject, "Title", {0.5f, 1}, {0, -150}, {640, 224});
+    image(title, "GUI/logo").raycastTarget = false;
+    shadowed(s, title, "Quobble", {0.5f, 0.5f}, {36, 30}, {520, 100}, "QUOBBLE", 96, kWhite);
+    shadowed(s, title, "Tennis", {0.5f, 0.5f}, {36, -50}, {520, 60}, "T E N N I S", 44, kYellow);
+
+    button(s, canvasObject, "Play", {0.5f, 0}, {0, 196}, {360, 104}, "PLAY", menu, "onPlay", "GUI/button_green");
+
+    menu.button_options = &roundButton(s, canvasObject, "Sound", {0, 0}, {76, 84}, "GUI/boton_sonido_off", "SOUND", menu,
+                                       "changeAudioSettings");
+    roundButton(s, canvasObject, "Credits", {0, 0}, {186, 84}, "GUI/icon_credits", "CREDITS", menu, "showCredits");
+    roundButton(s, canvasObject, "Achievements", {1, 0}, {-76, 84}, "GUI/icon_achievements", "ACHIEVEMENTS", menu, "onBtLogros");
+    roundButton(s, canvasObject, "Ranking", {1, 0}, {-186, 84}, "GUI/icon_ranking", "RANKING", menu, "onBtRanking");
+
+    menu.btFacebook = &button(s, canvasObject, "Facebook", {0.5f, 0}, {-190, 64}, {170, 52}, "FACEBOOK", menu, "onBtFacebook",
+                              "GUI/button_blue");
+    menu.btTwitter = &button(s, canvasObject, "Twitter", {0.5f, 0}, {0, 64}, {170, 52}, "TWITTER", menu, "onBtTwitter",
+                             "GUI/button_blue");
+    button(s, canvasObject, "MoreGames", {0.5f, 0}, {190, 64}, {170, 52}, "MORE GAMES", menu, "OnBtMoreGames", "GUI/button_blue");
+
+    buildContinuePanel(s, canvasObject, menu);
+    addContinueAnimator(canvasObject);
+
+    // --- The loader overlay, then the credits above it ----------------------------------------
+    auto& loaderCanvasObject = s.createObject("LoaderCanvas");
+    auto& loaderCanvas = loaderCanvasObject.addComponent<engine::Canvas>();
+    loaderCanvas.sortingOrder = 10;
+    loaderCanvas.matchWidthOrHeight = 0.5f;
+    loaderCanvasObject.addComponent<engine::GraphicRaycaster>();
+    auto& loader = kit::stretched(s, loaderCanvasObject, "Loader");
+    image(loader, "GUI/loader");
+    loader.addComponent<engine::CanvasGroup>();
+    menu.Loader = &loader;
+
+    menu.Creditos = &buildCredits(s, menu);
+
+    // --- The log console, for diagnosis on a device -------------------------------------------
+    auto& consoleCanvasObject = s.createObject("ConsoleCanvas");
+    auto& consoleCanvas = consoleCanvasObject.addComponent<engine::Canvas>();
+    consoleCanvas.sortingOrder = 20;
+    consoleCanvas.matchWidthOrHeight = 0.5f;
+    auto& console = kit::element(s, consoleCanvasObject, "ScreenConsole", {0.5f, 1}, {0, -20}, {1100, 36});
+    kit::label(console, "", 16, {0.7f, 1.0f, 0.7f, 1}, TextAlignment::UpperLeft, false);
+    console.addComponent<ScreenConsole>();
+    consoleCanvasObject.setActive(ScreenConsole::wanted());
+}
+
+} // namespace game
