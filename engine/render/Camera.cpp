@@ -22,6 +22,13 @@ glm::vec4 Camera::pixelRect() const {
             rect.w * static_cast<float>(s.y)};
 }
 
+void Camera::setPixelRect(const glm::vec4& pixels) {
+    const glm::ivec2 s = runtime().screenSize();
+    if (s.x <= 0 || s.y <= 0) return;
+    const glm::vec2 screen(s);
+    rect = {pixels.x / screen.x, pixels.y / screen.y, pixels.z / screen.x, pixels.w / screen.y};
+}
+
 CameraProjection Camera::projection() const {
     CameraProjection p;
     p.position = transform().position();

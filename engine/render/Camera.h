@@ -28,6 +28,10 @@ public:
     static Camera* main(Runtime& runtime);
 
     glm::vec4 pixelRect() const;
+    // Sets the part of the screen drawn into from pixels (left, bottom, width, height). It is
+    // kept as a fraction of the screen, as `rect` always is; nothing is clamped here (the
+    // renderer keeps what it draws inside the screen).
+    void setPixelRect(const glm::vec4& pixels);
     CameraProjection projection() const;
     glm::vec3 worldToScreenPoint(const glm::vec3& world) const { return projection().worldToScreen(world); }
     glm::vec3 screenToWorldPoint(const glm::vec3& screen) const { return projection().screenToWorld(screen); }

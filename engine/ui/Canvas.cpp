@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -46,6 +47,11 @@ float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 referenceResolution, fl
 
 float Canvas::scaleFactor() const {
     return scaleFactorFor(glm::vec2(runtime().screenSize()), referenceResolution, matchWidthOrHeight);
+}
+
+Camera* Canvas::drawingCamera() const {
+    Camera* camera = worldCamera.get();
+    return camera && camera->isActiveAndEnabled() ? camera : nullptr;
 }
 
 glm::vec2 Canvas::size() const { return glm::vec2(runtime().screenSize()) / scaleFactor(); }

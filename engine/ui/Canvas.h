@@ -9,13 +9,20 @@
 // The elements are drawn in hierarchy order, depth-first, later siblings over earlier
 // ones; canvases with a higher sortingOrder are drawn over lower ones. A canvas nested in
 // another is a root of its own: the outer canvas neither draws nor ray-casts into it.
+//
+// A canvas given a worldCamera is drawn in that camera's pass instead, at its end, clipped
+// to the camera's rectangle; cameras of a higher depth then draw over it. That is how a
+// screen puts a 3-D window over its 2-D background (the carousels). Its layout still spans
+// the whole screen, and while the camera is off the canvas is drawn over the picture again.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <glm/vec2.hpp>
 
 namespace engine {
 
+class Camera;
 class UIDrawList;
 
 class Canvas : public Component {
@@ -23,6 +30,11 @@ public:
     glm::vec2 referenceResolution{1136, 640};
     float matchWidthOrHeight = 0; // 0: follow the width, 1: follow the height (clamped)
     int sortingOrder = 0;
+    Ref<Camera> worldCamera;
+
+    // The camera whose pass draws this canvas: worldCamera while it is active and enabled,
+    // otherwise none (drawn over the finished picture).
+    Camera* drawingCamera() const;
 
     // Screen pixels per layout unit at the current screen size.
     float scaleFactor() const;

@@ -23,8 +23,9 @@ engine::GameObject& trigger(engine::Scene& s, engine::GameObject& parent, const 
     if (tag) o.setTag(tag);
     return o;
 }
+} // namespace
 
-void paintLines(engine::Scene& s, engine::GameObject& campo) {
+void paintCourtLines(engine::Scene& s, engine::GameObject& campo) {
     // One mesh of white strips lying a hair above the surface.
     const float y = 0.004f, w = kLineWidth, t = 0.002f;
     const glm::vec4 white(0.97f, 0.97f, 0.95f, 1);
@@ -45,25 +46,10 @@ void paintLines(engine::Scene& s, engine::GameObject& campo) {
     r.sharedMaterial = kit::material("Court Lines", {1, 1, 1, 1}, nullptr, engine::Shading::Unlit);
     r.sharedMaterial->castShadows = false;
 }
-} // namespace
 
-void buildCourt(engine::Scene& s, engine::GameObject& field) {
-    // The surface: a collider whose top is y = 0, well beyond the lines, drawn with the venue's
-    // texture (Escenario puts it on the shared material).
-    auto& campo = s.createObject("campo", &field);
-    auto& surface = campo.addComponent<engine::BoxCollider>();
-    surface.size = {2 * kSurfaceHalfWidth, kSurfaceThickness, 2 * kSurfaceHalfLength};
-    surface.center = {0, -kSurfaceThickness / 2, 0};
-    auto& sr = campo.addComponent<engine::MeshRenderer>();
-    sr.mesh = mesh::panel({2 * kSurfaceHalfWidth, 2 * kSurfaceHalfLength}, {4, 5.5f});
-    sr.sharedMaterial = kit::material("Court Surface", {1, 1, 1, 1});
-    sr.sharedMaterial->castShadows = false;
-    paintLines(s, campo);
-
-    auto& net = s.createObject("Net", &field);
+engine::GameObject& buildNet(engine::Scene& s, engine::GameObject& parent) {
+    auto& net = s.createObject("Net", &parent);
     net.transform().setLocalPosition({0, kNetHeight / 2, 0});
-    auto& nb = net.addComponent<engine::BoxCollider>();
-    nb.size = {2 * kNetHalfWidth, kNetHeight, kNetThickness};
     auto& nr = net.addComponent<engine::MeshRenderer>();
     nr.mesh = mesh::quad({2 * kNetHalfWidth, kNetHeight}, {2 * kNetHalfWidth * 4, kNetHeight * 4});
     nr.sharedMaterial = kit::material("Net", {1, 1, 1, 1}, kit::texture("Textures/net"), engine::Shading::Transparent);
@@ -78,6 +64,25 @@ void buildCourt(engine::Scene& s, engine::GameObject& field) {
     auto& fr = frame.addComponent<engine::MeshRenderer>();
     fr.mesh = mesh::boxes(netFrame, std::size(netFrame));
     fr.sharedMaterial = kit::material("Net Frame", {1, 1, 1, 1});
+    return net;
+}
+
+void buildCourt(engine::Scene& s, engine::GameObject& field) {
+    // The surface: a collider whose top is y = 0, well beyond the lines, drawn with the venue's
+    // texture (Escenario puts it on the shared material).
+    auto& campo = s.createObject("campo", &field);
+    auto& surface = campo.addComponent<engine::BoxCollider>();
+    surface.size = {2 * kSurfaceHalfWidth, kSurfaceThickness, 2 * kSurfaceHalfLength};
+    surface.center = {0, -kSurfaceThickness / 2, 0};
+    auto& sr = campo.addComponent<engine::MeshRenderer>();
+    sr.mesh = mesh::panel({2 * kSurfaceHalfWidth, 2 * kSurfaceHalfLength}, {4, 5.5f});
+    sr.sharedMaterial = kit::material("Court Surface", {1, 1, 1, 1});
+    sr.sharedMaterial->castShadows = false;
+    paintCourtLines(s, campo);
+
+    auto& net = buildNet(s, field);
+    auto& nb = net.addComponent<engine::BoxCollider>();
+    nb.size = {2 * kNetHalfWidth, kNetHeight, kNetThickness};
 
     // The zones: thin slabs on the surface, found by a downward ray (they are triggers so the
     // ball never bounces on them).

@@ -11,5 +11,9 @@ class Scene;
 namespace game {
 
 void buildCourt(engine::Scene& scene, engine::GameObject& field);
+// The parts that are only seen, for court models that are not played on: the painted lines
+// (a child "lines" of `campo`) and the "Net" with its band and posts below `parent`.
+void paintCourtLines(engine::Scene& scene, engine::GameObject& campo);
+engine::GameObject& buildNet(engine::Scene& scene, engine::GameObject& parent);
 
 } // namespace game

@@ -16,6 +16,8 @@ void registerGame(engine::Runtime& runtime) {
     registerDemo(runtime);
     runtime.registerScene("menu_tournament", buildTournamentScene);
     runtime.registerTemplate("Prefabs/TournamentPhoto", buildTournamentPhoto);
+    runtime.registerScene("menu_selectlocation", buildSelectLocationScene);
+    runtime.registerScene("menu_selectplayer", buildSelectPlayerScene);
 }
 
 std::string firstScene() { return "menu_main"; }

@@ -126,6 +126,7 @@ void GLRenderBackend::render(Runtime& runtime) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     p.regions.clear();
+    std::size_t uiQuads = 0;
     for (Camera* camera : p.list.cameras) {
         const glm::vec3 background(camera->backgroundColor);
         const gl::CameraView view = gl::CameraView::from(camera->projection(), screen, background);
@@ -142,14 +143,17 @@ void GLRenderBackend::render(Runtime& runtime) {
         }
         if (camera->drawsUI) {
             p.effects.draw(p.list, view, true);
-            continue;
+        } else {
+            p.meshPass.drawOpaque(p.list, view);
+            if (camera->clearColor) p.sky.draw(view, p.list.sun, p.list.hasLight);
+            p.meshPass.drawTransparent(p.list, view);
+            p.effects.draw(p.list, view, false);
+            if (const auto* fx = camera->gameObject().getComponent<ImageEffects>(); fx && fx->enabled() && !fx->neutral())
+                p.regions.push_back({view.viewport, fx->bloom, fx->saturation});
         }
-        p.meshPass.drawOpaque(p.list, view);
-        if (camera->clearColor) p.sky.draw(view, p.list.sun, p.list.hasLight);
-        p.meshPass.drawTransparent(p.list, view);
-        p.effects.draw(p.list, view, false);
-        if (const auto* fx = camera->gameObject().getComponent<ImageEffects>(); fx && fx->enabled() && !fx->neutral())
-            p.regions.push_back({view.viewport, fx->bloom, fx->saturation});
+        // The canvases this camera draws (a screen's background behind its 3-D window).
+        p.ui.draw(p.list.canvases, screen, camera);
+        uiQuads += p.ui.quadCount();
     }
     glDisable(GL_SCISSOR_TEST);
     p.targets.resolve();
@@ -157,7 +161,8 @@ void GLRenderBackend::render(Runtime& runtime) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, p.targets.finalFramebuffer());
     glViewport(0, 0, screen.x, screen.y);
-    p.ui.draw(p.list.canvases, screen);
+    p.ui.draw(p.list.canvases, screen, nullptr);
+    uiQuads += p.ui.quadCount();
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, p.targets.finalFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -168,7 +173,7 @@ void GLRenderBackend::render(Runtime& runtime) {
 
     _stats.drawCalls = p.meshPass.drawCalls();
     _stats.meshInstances = p.list.meshes.size();
-    _stats.uiQuads = p.ui.quadCount();
+    _stats.uiQuads = uiQuads;
     _stats.renderMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (_present) _present(_presentContext);
 }

@@ -13,10 +13,11 @@ UIRenderer::UIRenderer(QuadPrograms& programs, GpuTextureCache& textures, FontAt
     _ranges.reserve(128);
 }
 
-void UIRenderer::draw(const std::vector<Canvas*>& canvases, glm::ivec2 screen) {
+void UIRenderer::draw(const std::vector<Canvas*>& canvases, glm::ivec2 screen, const Camera* camera) {
     _batch.clear();
     _ranges.clear();
     for (const Canvas* canvas : canvases) {
+        if (canvas->drawingCamera() != camera) continue;
         canvas->buildDrawList(_list);
         for (const UIDrawItem& item : _list.items()) {
             if (item.kind == UIDrawItem::Kind::Text) {
@@ -34,6 +35,7 @@ void UIRenderer::draw(const std::vector<Canvas*>& canvases, glm::ivec2 screen) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.x), 0.0f, static_cast<float>(screen.y), -1.0f, 1.0f);
+    glViewport(0, 0, screen.x, screen.y);
     _programs.draw(_batch, _ranges, pixels);
     glDepthMask(GL_TRUE);
 }

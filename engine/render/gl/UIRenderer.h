@@ -1,7 +1,8 @@
 #pragma once
-// Draws the canvases over the finished 3-D picture, lowest sorting order first: each
-// canvas's draw list becomes quads in screen pixels (pictures, flat colours, the nine
-// pieces of sliced images) and glyphs laid out in their rectangles, batched by texture.
+// Draws canvases, lowest sorting order first: each canvas's draw list becomes quads in
+// screen pixels (pictures, flat colours, the nine pieces of sliced images) and glyphs laid
+// out in their rectangles, batched by texture. One call draws the canvases of one camera's
+// pass, or (camera null) those drawn over the finished 3-D picture.
 
 #include "engine/render/gl/QuadBatch.h"
 #include "engine/render/gl/QuadPrograms.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 namespace engine {
+class Camera;
 class Canvas;
 }
 
@@ -27,7 +29,10 @@ class UIRenderer {
 public:
     UIRenderer(QuadPrograms& programs, GpuTextureCache& textures, FontAtlas& fonts, FontTexture& fontTexture);
 
-    void draw(const std::vector<Canvas*>& canvases, glm::ivec2 screen);
+    // The canvases of `canvases` whose drawing camera is `camera`, into the bound target's
+    // whole screen (the caller's scissor still clips).
+    void draw(const std::vector<Canvas*>& canvases, glm::ivec2 screen, const Camera* camera);
+    // Quads of the last draw.
     std::size_t quadCount() const { return _batch.size(); }
 
 private:

@@ -16,6 +16,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GLRenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,36 @@ TEST_F(RendererTest, CamerasDrawIntoTheirRectanglesInDepthOrder) {
     EXPECT_TRUE(reddish(p.at(w * 27 / 100, h * 27 / 100)));
     EXPECT_TRUE(bluish(p.at(w * 73 / 100, h * 27 / 100)));
     EXPECT_EQ(p.count(0, 0, w, h, magenta), 0);
+}
+
+// A screen's 2-D background drawn by its UI camera, with a 3-D window over it: the window's
+// camera (higher depth) draws over that canvas, and with its camera off the canvas covers
+// everything again.
+TEST_F(RendererTest, ACanvasGivenACameraIsDrawnInThatCamerasPass) {
+    engine::Camera* screenCamera = nullptr;
+    show([&](engine::Scene& s) {
+        screenCamera = &camera(s, "Screen", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+        screenCamera->drawsUI = true;
+        auto& canvasObject = s.createObject("Canvas");
+        auto& canvas = canvasObject.addComponent<engine::Canvas>();
+        canvas.worldCamera = screenCamera;
+        auto& background = s.createObject("Background", &canvasObject);
+        background.addComponent<engine::RectTransform>().stretchToParent();
+        background.addComponent<engine::Image>().color = {1, 0, 1, 1};
+        camera(s, "Window", {100, 0, 0}, {0.25f, 0.25f, 0.5f, 0.5f}, 1, {0, 0, 0, 1});
+        panel(s, "Green", {100, 0, 3}, quad(10, 10), flat({0.1f, 0.9f, 0.1f, 1}));
+    });
+    Picture p = game.picture();
+    ASSERT_GT(p.width, 0);
+    EXPECT_TRUE(green(p.at(p.width / 2, p.height / 2)));
+    EXPECT_TRUE(magenta(p.at(p.width / 10, p.height / 10)));
+    EXPECT_TRUE(magenta(p.at(p.width * 9 / 10, p.height * 9 / 10)));
+
+    ASSERT_NE(screenCamera, nullptr);
+    screenCamera->setEnabled(false);
+    game.frames(2);
+    p = game.picture();
+    EXPECT_TRUE(magenta(p.at(p.width / 2, p.height / 2)));
 }
 
 TEST_F(RendererTest, AUICameraShowsTheTrailsInFrontOfIt) {
