@@ -11,11 +11,8 @@
 #include "PngWriter.h"
 #include "PortraitPainter.h"
 #include "SceneryPainter.h"
-<<<<<<< HEAD
 #include "TournamentPainter.h"
-=======
 #include "SelectScreenPainter.h"
->>>>>>> carousel
 
 #include <algorithm>
 #include <atomic>
@@ -78,7 +75,6 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"Textures/stands", 256, 256, kClear, [](Canvas& c) { SceneryPainter::stands(c); }});
     list.push_back({"Textures/wood", 128, 128, kClear, [](Canvas& c) { SceneryPainter::wood(c); }});
 
-<<<<<<< HEAD
     list.push_back({"Textures/tournament_backdrop", 1024, 512, kClear, [](Canvas& c) { TournamentPainter::backdrop(c); }});
     list.push_back({"GUI/winner_banner", 512, 192, kClear, [](Canvas& c) { TournamentPainter::banner(c); }});
     list.push_back({"GUI/winner_glow", 512, 256, Color::hex(0xFFE27A, 0.0f), [](Canvas& c) { TournamentPainter::glow(c); }});
@@ -87,7 +83,6 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"GUI/vs_badge", 128, 128, kClear, [](Canvas& c) { TournamentPainter::versusBadge(c); }});
     list.push_back({"GUI/share_facebook", 128, 128, kClear, [](Canvas& c) { TournamentPainter::shareButton(c, false); }});
     list.push_back({"GUI/share_twitter", 128, 128, kClear, [](Canvas& c) { TournamentPainter::shareButton(c, true); }});
-=======
     using Mood = SelectScreenPainter::Mood;
     list.push_back({"GUI/select_background_venue", 1024, 576, kClear, [](Canvas& c) { SelectScreenPainter::background(c, Mood::Venue); }});
     list.push_back({"GUI/select_background_player", 1024, 576, kClear, [](Canvas& c) { SelectScreenPainter::background(c, Mood::Player); }});
@@ -101,7 +96,6 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"GUI/name_plate", 512, 128, kClear, [](Canvas& c) { SelectScreenPainter::namePlate(c); }});
     list.push_back({"Textures/stage_floor_venue", 512, 512, kClear, [](Canvas& c) { SelectScreenPainter::stageFloor(c, Mood::Venue); }});
     list.push_back({"Textures/stage_floor_player", 512, 512, kClear, [](Canvas& c) { SelectScreenPainter::stageFloor(c, Mood::Player); }});
->>>>>>> carousel
 
     // Flags and photos share a folder; a name used twice would silently overwrite a picture.
     std::set<std::string> names;
