@@ -254,6 +254,21 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
         if (!argc(1)) return fail("screenshot needs FILE");
         if (!screenshot) return fail("screenshot: no window (run without --headless)");
         if (!screenshot(t[1])) return fail("screenshot: could not write " + t[1]);
+    } else if (cmd == "wait-scene" || cmd == "wait-active") {
+        float limit = 900;
+        if ((!argc(1) && !argc(2)) || (argc(2) && (!toFloat(t[2], limit) || limit < 0))) return fail(cmd + " needs NAME [SECONDS]");
+        const bool scene = cmd == "wait-scene";
+        auto reached = [&] {
+            if (!scene) return _runtime.find(t[1]) != nullptr;
+            const auto& open = _runtime.scenes();
+            return !open.empty() && open.front()->name() == t[1];
+        };
+        const double until = _runtime.time().time + limit;
+        while (!reached()) {
+            if (_runtime.time().time > until)
+                return fail(std::string(scene ? "scene \"" : "object \"") + t[1] + "\" did not appear within " + t.back() + " s");
+            frames(1);
+        }
     } else if (cmd == "autoplay") {
         float skill = 0.7f;
         if (argc(1) && t[1] == "off") {

@@ -16,6 +16,10 @@
 //   expect-text NAME TEXT     the text shown by object NAME is TEXT (rest of the line)
 //   dump FILE                 the runtime's state as JSON
 //   screenshot FILE           a PNG of the window (only when a window exists)
+//   wait-scene NAME [SECONDS] run frames until the open scene is NAME (at most SECONDS of
+//                             game time, default 900; an error if it never opens)
+//   wait-active NAME [SECONDS]
+//                             run frames until an active object is named NAME (the same limit)
 //   autoplay on [SKILL]       the autoplayer plays the user's side of every match from now
 //                             on (skill 0..1, default 0.7), through the pointer path
 //   autoplay off              the user's side is left to the script again

@@ -100,6 +100,9 @@ void TournamentView::start() {
     if (Participant* winner = t.getWinner()) {
         showFinal(winner);
     } else {
+        // What the screen stages is stored before the save below, so that a game stopped
+        // from here on resumes at this round rather than replaying the match just won.
+        DataStore::setSavedTournament(&t);
         t.setOpponentForThisRound();
         showBeginning();
     }
