@@ -56,7 +56,7 @@ const float kStageScale = 2 * kCameraDistance * std::tan(glm::radians(kFieldOfVi
 
 // Where the figures stand, in stage units (the feet).
 const vec3 kPlayerPlace(-200, -140, 0);
-const vec3 kOpponentPlace(175, -140, 0);
+const vec3 kOpponentPlace(160, -140, 0);
 const vec3 kBeatenPlace(-20, -140, 80);
 constexpr float kFigureScale = 150; // the finger's 1.35 units of height become ~200
 // The photo ladder's lowest photo (the next opponent but one), from the screen's right
@@ -113,7 +113,9 @@ GameObject& namePlate(Scene& s, GameObject& canvas, const char* name, const char
     auto& bg = kit::stretched(s, plate, "Background");
     panel(bg, kPlate);
     const float side = mirrored ? 1.0f : -1.0f;
-    medalObject = &medallion(s, plate, medal, {0.5f, 0.5f}, {side * 118, 6}, 100);
+    // The opponent's medallion sits a little inwards: the photo ladder stands beside it on
+    // narrow screens.
+    medalObject = &medallion(s, plate, medal, {0.5f, 0.5f}, {side * (mirrored ? 110.0f : 118.0f), 6}, mirrored ? 94.0f : 100.0f);
     auto& label = kit::element(s, plate, "Name", {0.5f, 0.5f}, {-side * 32, 10}, {184, 32});
     nameText = &fitted(kit::label(label, "", 25, kWhite, mirrored ? engine::TextAlignment::MiddleRight : engine::TextAlignment::MiddleLeft), 14);
     auto& flag = kit::element(s, plate, "Flag", {0.5f, 0.5f}, {-side * 106, -18}, {30, 22});
@@ -291,13 +293,13 @@ void buildTournamentScene(Scene& s) {
     view.buttonText = &kit::label(caption, "PLAY MATCH", 28, kWhite);
 
     // The end staging: a glow and the banner, the winner's medallion lands on it.
-    auto& glow = kit::element(s, canvasObject, "WinGlow", {0.5f, 0.5f}, {0, 150}, {760, 380});
+    auto& glow = kit::element(s, canvasObject, "WinGlow", {0.5f, 0.5f}, {0, 130}, {760, 380});
     image(glow, "GUI/winner_glow");
     glow.setActive(false);
-    auto& banner = kit::element(s, canvasObject, "WinnerBanner", {0.5f, 0.5f}, {0, 168}, {500, 170});
+    auto& banner = kit::element(s, canvasObject, "WinnerBanner", {0.5f, 0.5f}, {0, 150}, {460, 156});
     image(banner, "GUI/winner_banner");
-    auto& headline = kit::element(s, banner, "BannerText", {0.5f, 0.5f}, {0, 22}, {380, 60});
-    view.bannerText = &kit::label(headline, "CHAMPION", 46, {0.35f, 0.12f, 0.02f, 1});
+    auto& headline = kit::element(s, banner, "BannerText", {0.5f, 0.5f}, {0, 20}, {340, 56});
+    view.bannerText = &kit::label(headline, "CHAMPION", 42, {0.35f, 0.12f, 0.02f, 1});
     banner.setActive(false);
 
     // The share controls wait above the top edge and slide down into view.

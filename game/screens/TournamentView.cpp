@@ -108,10 +108,13 @@ void TournamentView::start() {
     }
     dress(player, Global::player1);
     if (playerText && Global::player1) playerText->text = Global::player1->name;
-    dress(opponent, Global::player2);
-    if (opponentText && Global::player2) opponentText->text = Global::player2->name;
+    // A decided tournament reached without its last match (restored from the save data) has
+    // no player2: the last opponent met stands for it.
+    Participant* facing = Global::player2 ? Global::player2 : t.getLastOpponent();
+    dress(opponent, facing);
+    if (opponentText && facing) opponentText->text = facing->name;
     showParticipant(cuadroJugador, Global::player1);
-    showParticipant(cuadroOponente, Global::player2);
+    showParticipant(cuadroOponente, facing);
     showHeading(t);
 }
 

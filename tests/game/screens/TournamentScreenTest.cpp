@@ -206,7 +206,7 @@ TEST_F(TournamentScreenTest, TheFinalStagingFollowsItsTimeline) {
     auto* frame = rt->find("PlayerFrame")->getComponent<engine::CanvasGroup>();
     auto* medal = rt->find("PlayerMedal");
     auto* twitter = view->btTwitter->getComponent<engine::RectTransform>();
-    const float place = 168;
+    const float place = 150;
     seconds(0.45);
     EXPECT_FLOAT_EQ(banner->anchoredPosition.y, 500); // waits above the screen
     seconds(1.0);                                      // 1.45 s
