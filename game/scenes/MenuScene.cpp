@@ -32,6 +32,7 @@
 #include "game/screens/ScreenConsole.h"
 #include "game/screens/ScreenManager.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -57,6 +58,18 @@ engine::Image& image(GameObject& o, const char* sprite, vec4 color = kWhite) {
     return img;
 }
 
+// The panel and the buttons stretch in nine slices, their rounded corners kept crisp.
+const glm::vec4 kPanelBorder(22, 22, 22, 22);
+const glm::vec4 kButtonBorder(30, 30, 30, 30);
+
+engine::Image& sliced(GameObject& o, const char* sprite, glm::vec4 border, vec4 color = kWhite) {
+    auto& img = o.addComponent<engine::Image>();
+    img.sprite = kit::slicedSprite(sprite, border);
+    img.color = color;
+    img.type = engine::Image::Type::Sliced;
+    return img;
+}
+
 // A text with a soft drop shadow under it, for titles over the 3-D backdrop.
 engine::Text& shadowed(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, const std::string& value,
                        float fontSize, vec4 color) {
@@ -69,23 +82,22 @@ engine::Text& shadowed(Scene& s, GameObject& parent, const char* name, vec2 anch
 engine::Button& button(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, const std::string& caption,
                        engine::Component& target, const char* op, const char* sprite = "GUI/button") {
     auto& o = kit::element(s, parent, name, anchor, pos, size);
-    auto& img = image(o, sprite);
-    img.type = engine::Image::Type::Sliced;
+    sliced(o, sprite, kButtonBorder);
     auto& b = o.addComponent<engine::Button>();
     b.onClick = engine::Binding::to(target, op);
-    kit::label(kit::stretched(s, o, "Text"), caption, size.y * 0.42f, kWhite);
+    kit::label(kit::stretched(s, o, "Text"), caption, std::min(size.y * 0.42f, 19.0f + size.y * 0.2f), kWhite);
     return b;
 }
 
 // A round picture button with a small caption under it.
 engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, const char* sprite,
                             const char* caption, engine::Component& target, const char* op) {
-    auto& o = kit::element(s, parent, name, anchor, pos, {92, 92});
+    auto& o = kit::element(s, parent, name, anchor, pos, {88, 88});
     image(o, sprite).preserveAspect = true;
     auto& b = o.addComponent<engine::Button>();
     b.onClick = engine::Binding::to(target, op);
-    auto& label = kit::element(s, o, "Caption", {0.5f, 0}, {0, -14}, {150, 24});
-    kit::label(label, caption, 16, kWhite);
+    auto& label = kit::element(s, o, "Caption", {0.5f, 0}, {0, -13}, {112, 22});
+    kit::label(label, caption, 15, kWhite);
     return b;
 }
 
@@ -169,12 +181,10 @@ void buildContinuePanel(Scene& s, GameObject& canvas, Menu& menu) {
     panelRoot.addComponent<engine::CanvasGroup>();
     image(kit::stretched(s, panelRoot, "Shade"), nullptr, {0.01f, 0.03f, 0.09f, 0.6f});
     auto& card = kit::element(s, panelRoot, "Card", {0.5f, 0.5f}, {0, -10}, {600, 350});
-    auto& cardImage = image(card, "GUI/panel", kPanel);
-    cardImage.type = engine::Image::Type::Sliced;
+    sliced(card, "GUI/panel", kPanelBorder, kPanel);
     kit::label(kit::element(s, card, "Title", {0.5f, 1}, {0, -56}, {540, 60}), "WELCOME BACK!", 46, kYellow);
-    kit::label(kit::element(s, card, "Message", {0.5f, 1}, {0, -124}, {520, 60}),
-               "Your tournament is waiting for you.\nPick up where you left off, or start afresh.", 22, kSoft,
-               TextAlignment::MiddleCenter, false);
+    menu.continueMessage = &kit::label(kit::element(s, card, "Message", {0.5f, 1}, {0, -124}, {520, 60}),
+                                       "Your tournament is waiting for you.", 22, kSoft, TextAlignment::MiddleCenter, false);
     button(s, card, "Continue", {0.5f, 0}, {0, 132}, {380, 82}, "CONTINUE", menu, "onContinue", "GUI/button_green");
     button(s, card, "NewTournament", {0.5f, 0}, {0, 52}, {380, 62}, "NEW TOURNAMENT", menu, "onNewTournament", "GUI/button_blue");
     auto& close = kit::element(s, card, "ContinueClose", {1, 1}, {-22, -22}, {64, 64});
@@ -189,12 +199,10 @@ GameObject& buildCredits(Scene& s, Menu& menu) {
     creditsCanvas.sortingOrder = 11; // over the loader, which dims the menu behind the credits
     creditsCanvas.matchWidthOrHeight = 0.5f;
     creditsCanvasObject.addComponent<engine::GraphicRaycaster>();
-    auto& credits = kit::element(s, creditsCanvasObject, "Creditos", {0.5f, 0.5f}, {0, Menu::kCreditsHidden}, {660, 520});
-    auto& bg = image(credits, "GUI/panel", kPanel);
-    bg.type = engine::Image::Type::Sliced;
-    auto& logo = kit::element(s, credits, "Logo", {0.5f, 1}, {0, -62}, {300, 104});
-    image(logo, "GUI/logo").preserveAspect = true;
-    kit::label(kit::element(s, credits, "Title", {0.5f, 1}, {0, -66}, {300, 60}), "CREDITS", 36, kWhite);
+    auto& credits = kit::element(s, creditsCanvasObject, "Creditos", {0.5f, 0.5f}, {0, Menu::kCreditsHidden}, {680, 560});
+    sliced(credits, "GUI/panel", kPanelBorder, kPanel);
+    kit::label(kit::element(s, credits, "Title", {0.5f, 1}, {0, -50}, {600, 54}), "QUOBBLE TENNIS", 42, kYellow);
+    kit::label(kit::element(s, credits, "Subtitle", {0.5f, 1}, {0, -90}, {600, 28}), "CREDITS", 22, kSoft);
     struct Role {
         const char* role;
         const char* who;
@@ -204,18 +212,18 @@ GameObject& buildCredits(Scene& s, Menu& menu) {
         {"PROGRAMMING", "The Quobble Tennis team"},
         {"ART", "Painted in code by the game's own picture generator"},
         {"SOUND & MUSIC", "Synthesised by the game's own sound generator"},
-        {"VOICES", "Speech synthesis, shaped by the sound generator"},
+        {"VOICES", "Speech synthesis, shaped by the game's sound generator"},
     };
-    float y = -150;
+    float y = -146;
     for (const Role& r : roles) {
-        kit::label(kit::element(s, credits, r.role, {0.5f, 1}, {0, y}, {600, 28}), r.role, 20, kYellow);
-        kit::label(kit::element(s, credits, (std::string(r.role) + " by").c_str(), {0.5f, 1}, {0, y - 27}, {600, 28}), r.who, 21,
+        kit::label(kit::element(s, credits, r.role, {0.5f, 1}, {0, y}, {620, 26}), r.role, 18, kYellow);
+        kit::label(kit::element(s, credits, (std::string(r.role) + " by").c_str(), {0.5f, 1}, {0, y - 25}, {620, 28}), r.who, 21,
                    kWhite, TextAlignment::MiddleCenter, false);
-        y -= 62;
+        y -= 58;
     }
-    kit::label(kit::element(s, credits, "Thanks", {0.5f, 0}, {0, 108}, {600, 30}), "Thanks for playing Quobble Tennis!", 22, kSoft,
+    kit::label(kit::element(s, credits, "Thanks", {0.5f, 1}, {0, -448}, {600, 30}), "Thanks for playing!", 22, kSoft,
                TextAlignment::MiddleCenter, false);
-    button(s, credits, "CreditsClose", {0.5f, 0}, {0, 52}, {240, 64}, "CLOSE", menu, "hideCredits");
+    button(s, credits, "CreditsClose", {0.5f, 0}, {0, 48}, {240, 62}, "CLOSE", menu, "hideCredits");
     credits.setActive(false);
     return credits;
 }
@@ -246,24 +254,24 @@ void buildMenuScene(Scene& s) {
     auto& vignette = kit::stretched(s, canvasObject, "Vignette");
     image(vignette, "GUI/vignette").raycastTarget = false;
 
-    auto& title = kit::element(s, canvasObject, "Title", {0.5f, 1}, {0, -150}, {640, 224});
+    auto& title = kit::element(s, canvasObject, "Title", {0.5f, 1}, {0, -146}, {700, 246});
     image(title, "GUI/logo").raycastTarget = false;
-    shadowed(s, title, "Quobble", {0.5f, 0.5f}, {36, 30}, {520, 100}, "QUOBBLE", 96, kWhite);
-    shadowed(s, title, "Tennis", {0.5f, 0.5f}, {36, -50}, {520, 60}, "T E N N I S", 44, kYellow);
+    shadowed(s, title, "Quobble", {0.5f, 0.5f}, {66, 30}, {540, 100}, "QUOBBLE", 88, kWhite);
+    shadowed(s, title, "Tennis", {0.5f, 0.5f}, {66, -50}, {540, 60}, "T E N N I S", 40, kYellow);
 
     button(s, canvasObject, "Play", {0.5f, 0}, {0, 196}, {360, 104}, "PLAY", menu, "onPlay", "GUI/button_green");
 
-    menu.button_options = &roundButton(s, canvasObject, "Sound", {0, 0}, {76, 84}, "GUI/boton_sonido_off", "SOUND", menu,
+    menu.button_options = &roundButton(s, canvasObject, "Sound", {0, 0}, {66, 84}, "GUI/boton_sonido_on", "SOUND", menu,
                                        "changeAudioSettings");
-    roundButton(s, canvasObject, "Credits", {0, 0}, {186, 84}, "GUI/icon_credits", "CREDITS", menu, "showCredits");
-    roundButton(s, canvasObject, "Achievements", {1, 0}, {-76, 84}, "GUI/icon_achievements", "ACHIEVEMENTS", menu, "onBtLogros");
-    roundButton(s, canvasObject, "Ranking", {1, 0}, {-186, 84}, "GUI/icon_ranking", "RANKING", menu, "onBtRanking");
+    roundButton(s, canvasObject, "Credits", {0, 0}, {182, 84}, "GUI/icon_credits", "CREDITS", menu, "showCredits");
+    roundButton(s, canvasObject, "Achievements", {1, 0}, {-66, 84}, "GUI/icon_achievements", "ACHIEVEMENTS", menu, "onBtLogros");
+    roundButton(s, canvasObject, "Ranking", {1, 0}, {-182, 84}, "GUI/icon_ranking", "RANKING", menu, "onBtRanking");
 
-    menu.btFacebook = &button(s, canvasObject, "Facebook", {0.5f, 0}, {-190, 64}, {170, 52}, "FACEBOOK", menu, "onBtFacebook",
+    menu.btFacebook = &button(s, canvasObject, "Facebook", {0.5f, 0}, {-172, 62}, {160, 48}, "FACEBOOK", menu, "onBtFacebook",
                               "GUI/button_blue");
-    menu.btTwitter = &button(s, canvasObject, "Twitter", {0.5f, 0}, {0, 64}, {170, 52}, "TWITTER", menu, "onBtTwitter",
+    menu.btTwitter = &button(s, canvasObject, "Twitter", {0.5f, 0}, {0, 62}, {160, 48}, "TWITTER", menu, "onBtTwitter",
                              "GUI/button_blue");
-    button(s, canvasObject, "MoreGames", {0.5f, 0}, {190, 64}, {170, 52}, "MORE GAMES", menu, "OnBtMoreGames", "GUI/button_blue");
+    button(s, canvasObject, "MoreGames", {0.5f, 0}, {172, 62}, {160, 48}, "MORE GAMES", menu, "OnBtMoreGames", "GUI/button_blue");
 
     buildContinuePanel(s, canvasObject, menu);
     addContinueAnimator(canvasObject);

@@ -70,3 +70,15 @@ engine::Text& label(engine::GameObject& o, const std::string& text, float size, 
 }
 
 } // namespace game::kit
+
+namespace game::kit {
+
+std::shared_ptr<engine::Sprite> slicedSprite(const std::string& path, glm::vec4 border) {
+    auto loaded = sprite(path);
+    if (!loaded) return nullptr;
+    auto copy = std::make_shared<engine::Sprite>(*loaded);
+    copy->border = border;
+    return copy;
+}
+
+} // namespace game::kit

@@ -37,3 +37,9 @@ engine::Text& label(engine::GameObject& o, const std::string& text, float size, 
                     engine::TextAlignment align = engine::TextAlignment::MiddleCenter, bool bold = true);
 
 } // namespace game::kit
+
+namespace game::kit {
+// A sprite drawn in nine slices: the loaded picture with its borders (left, bottom, right,
+// top, in its pixels) set, as a copy, so that other users of the picture are not changed.
+std::shared_ptr<engine::Sprite> slicedSprite(const std::string& path, glm::vec4 border);
+} // namespace game::kit

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/career/DataStore.h"
 #include "game/career/OrvoScores.h"
 #include "game/career/Tournament.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -59,9 +61,14 @@ const engine::OperationTable& Menu::operations() const {
 }
 
 void Menu::onEnable() {
+    _leaving = false;
     Global::ensureInitialised();
     if (!Global::musicaLoop) Global::musicaLoop = musicaLoop;
-    if (engine::AudioSource* music = Global::musicaLoop.get(); music && !music->isPlaying()) music->play();
+    if (engine::AudioSource* music = Global::musicaLoop.get()) {
+        if (!music->isPlaying()) music->play();
+        // A match left while its opening faded the music out would leave it quiet here.
+        music->setVolume(1);
+    }
     fadeInMenu();
     keepOneMusicObject();
     updateAudioSettings();
@@ -94,7 +101,7 @@ void Menu::updateAudioSettings() {
     runtime().audio().setMasterVolume(muted ? 0.0f : 1.0f);
     if (!button_options) return;
     if (auto* image = button_options->gameObject().getComponentInChildren<engine::Image>(true))
-        image->sprite = runtime().resources().load<engine::Sprite>(muted ? "GUI/boton_sonido_on" : "GUI/boton_sonido_off");
+        image->sprite = runtime().resources().load<engine::Sprite>(muted ? kSoundOffPicture : kSoundOnPicture);
 }
 
 void Menu::changeAudioSettings() {
@@ -105,11 +112,28 @@ void Menu::changeAudioSettings() {
 
 void Menu::onPlay() {
     if (DataStore::isSaved()) {
+        describeSavedGame();
         if (auto* animator = canvas ? canvas->gameObject().getComponent<engine::Animator>() : nullptr)
             animator->setTrigger("Continue");
         return;
     }
     leaveThrough("menu_selectlocation", "gotoMenu_selectlocation");
+}
+
+void Menu::describeSavedGame() {
+    if (!continueMessage) return;
+    const Participant* player = DataStore::getSavedPlayer();
+    const int level = DataStore::getSavedLevel();
+    const auto tournament = DataStore::getSavedTournament();
+    if (!player || level < 1 || level > static_cast<int>(Global::tournamentNames.size())) {
+        continueMessage->text = "Your tournament is waiting for you.";
+        return;
+    }
+    const int round = tournament ? tournament->currentRound : 1;
+    const int rounds = tournament ? tournament->rounds : 7;
+    std::string line = "Your tournament in " + Global::tournamentNames[static_cast<std::size_t>(level - 1)] + " is waiting.\n" + player->name;
+    if (round <= rounds) line += ", match " + std::to_string(round) + " of " + std::to_string(rounds);
+    continueMessage->text = std::move(line);
 }
 
 void Menu::onContinue() {
@@ -122,7 +146,7 @@ void Menu::onContinue() {
         onNewTournament();
         return;
     }
-    if (screenManager && !screenManager->canChangeLevel("menu_tournament")) return;
+    if (_leaving || (screenManager && !screenManager->canChangeLevel("menu_tournament"))) return;
     Global::player1 = player;
     Global::tournament = DataStore::getSavedTournament();
     Global::level = level;
@@ -139,7 +163,11 @@ void Menu::hideContinue() {
 }
 
 void Menu::leaveThrough(const char* scene, const char* operation) {
+    // One way out at a time: a second tap in the same moment (Continue, then New tournament)
+    // must not queue a second change of scene behind the first.
+    if (_leaving) return;
     if (screenManager && !screenManager->canChangeLevel(scene)) return;
+    _leaving = true;
     fadeOutMenu();
     invoke(operation, LoaderFade::kSwitchDelay);
 }

@@ -14,6 +14,7 @@ class AudioSource;
 class Button;
 class Canvas;
 class GameObject;
+class Text;
 } // namespace engine
 
 namespace game {
@@ -25,6 +26,10 @@ public:
     static constexpr float kCreditsHidden = -500; // the credits panel's y when out of sight
     static constexpr float kCreditsSlideSeconds = 0.5f;
     static constexpr float kCreditsDim = 0.5f;    // the overlay's alpha behind the credits
+    // The sound control shows the sound as it is: the speaker with its waves while the game
+    // plays sound, crossed out while it is muted.
+    static constexpr const char* kSoundOnPicture = "GUI/boton_sonido_on";
+    static constexpr const char* kSoundOffPicture = "GUI/boton_sonido_off";
 
     engine::Button* button_options = nullptr;
     engine::Canvas* canvas = nullptr;
@@ -34,6 +39,8 @@ public:
     engine::Button* btFacebook = nullptr;
     engine::Button* btTwitter = nullptr;
     engine::AudioSource* musicaLoop = nullptr;
+    // The continue panel's line about the saved game (who, where, which round).
+    engine::Text* continueMessage = nullptr;
 
     void onPlay();
     void onContinue();
@@ -69,8 +76,10 @@ private:
     // with the menu left as it is, when the scene cannot be opened.
     void leaveThrough(const char* scene, const char* operation);
     void keepOneMusicObject();
+    void describeSavedGame();
     void fadeLoader(float from, float to, float seconds);
 
+    bool _leaving = false;
     int _loaderTween = 0;
     int _creditsTween = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -49,7 +50,9 @@ engine::Image& image(GameObject& o, const char* sprite, vec4 color = kWhite) {
 
 engine::Image& panel(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, vec4 color = kPanel) {
     auto& o = kit::element(s, parent, name, anchor, pos, size);
-    auto& img = image(o, "GUI/panel", color);
+    auto& img = o.addComponent<engine::Image>();
+    img.sprite = kit::slicedSprite("GUI/panel", {22, 22, 22, 22});
+    img.color = color;
     img.type = engine::Image::Type::Sliced;
     return img;
 }
@@ -75,7 +78,8 @@ void leaderboard(Scene& s, GameObject& root, const engine::LocalGameServices& se
          kYellow);
     text(s, card, "HistoryLabel", {0.5f, 1}, {0, -190}, {440, 32}, "HISTORY", 22, kSoft);
     if (history.empty()) {
-        text(s, card, "Empty", {0.5f, 1}, {0, -290}, {440, 80}, "No scores yet.\nWin a match to get on the board!", 22, kDim,
+        text(s, card, "Empty", {0.5f, 1}, {0, -290}, {440, 80}, std::string("No scores yet.\nWin a ") + (id == OrvoScores::RANKING_TORNEOS ? "tournament" : "match") +
+                 " to get on the board!", 22, kDim,
              TextAlignment::MiddleCenter, false);
         return;
     }
@@ -105,10 +109,10 @@ void achievements(Scene& s, GameObject& root, const engine::LocalGameServices& s
                          .gameObject();
         auto& icon = kit::element(s, card, "Icon", {0, 0.5f}, {40, 0}, {60, 60});
         image(icon, done ? "GUI/achievement_on" : "GUI/achievement_off").preserveAspect = true;
-        text(s, card, "Title", {0, 0.5f}, {232, 13}, {320, 30}, list[i].title, 22, done ? kWhite : kSoft, TextAlignment::MiddleLeft);
-        text(s, card, "Description", {0, 0.5f}, {232, -15}, {320, 26}, list[i].description, 16, done ? kSoft : kDim,
+        text(s, card, "Title", {0, 0.5f}, {242, 13}, {340, 30}, list[i].title, 22, done ? kWhite : kSoft, TextAlignment::MiddleLeft);
+        text(s, card, "Description", {0, 0.5f}, {242, -15}, {340, 26}, list[i].description, 15, done ? kSoft : kDim,
              TextAlignment::MiddleLeft, false);
-        text(s, card, "State", {1, 0.5f}, {-62, 0}, {110, 30}, done ? "UNLOCKED" : "LOCKED", 16, done ? kGreen : kDim);
+        text(s, card, "State", {1, 0.5f}, {-56, 0}, {96, 30}, done ? "UNLOCKED" : "LOCKED", 15, done ? kGreen : kDim);
     }
     subtitle.text = std::to_string(unlocked) + " of " + std::to_string(list.size()) + " unlocked";
 }
@@ -151,17 +155,32 @@ void ServicesScreen::present(Screen which, const engine::LocalGameServices& serv
                           boards ? "Your best and your latest results" : "", 20, kSoft, TextAlignment::MiddleCenter, false);
 
     auto& back = kit::element(*scene, root, "ServicesBack", {0, 1}, {96, -50}, {150, 64});
-    auto& backImage = image(back, "GUI/button");
+    auto& backImage = back.addComponent<engine::Image>();
+    backImage.sprite = kit::slicedSprite("GUI/button", {30, 30, 30, 30});
     backImage.type = engine::Image::Type::Sliced;
     back.addComponent<engine::Button>().onClick = engine::Binding::to(screen, "onBack");
     kit::label(kit::stretched(*scene, back, "Text"), "BACK", 28, kWhite);
 
+    // The cards sit in one block, shrunk to the canvas's width on narrower screens (4:3).
+    auto& content = kit::element(*scene, root, "Content", {0.5f, 0.5f}, {0, 0}, {kContentWidth, 640});
+    screen._content = &content;
+    screen._canvas = &canvas;
     if (boards) {
         const auto& ids = services.leaderboardList();
-        for (std::size_t i = 0; i < ids.size() && i < 2; ++i) leaderboard(*scene, root, services, ids[i], i == 0 ? -270.0f : 270.0f);
+        for (std::size_t i = 0; i < ids.size() && i < 2; ++i)
+            leaderboard(*scene, content, services, ids[i], i == 0 ? -270.0f : 270.0f);
     } else {
-        achievements(*scene, root, services, subtitle);
+        achievements(*scene, content, services, subtitle);
     }
+    screen.fitContent();
+}
+
+void ServicesScreen::fitContent() {
+    if (!_content || !_canvas) return;
+    const float scale = std::min(1.0f, _canvas->size().x / kContentWidth);
+    if (scale == _contentScale) return;
+    _contentScale = scale;
+    _content->transform().setLocalScale({scale, scale, 1});
 }
 
 void ServicesScreen::onBack() {
@@ -172,6 +191,8 @@ void ServicesScreen::onBack() {
 }
 
 void ServicesScreen::update() {
+    // The window can be resized while the screen is up.
+    fitContent();
     if (runtime().input().getKeyUp(engine::Key::Escape)) onBack();
 }
 

@@ -12,8 +12,10 @@
 #include <string>
 
 namespace engine {
+class Canvas;
+class GameObject;
 class Runtime;
-}
+} // namespace engine
 
 namespace game {
 
@@ -21,6 +23,7 @@ class ServicesScreen : public engine::Component {
 public:
     static constexpr int kSortingOrder = 12; // over the menu and the credits, under the console
     static constexpr int kHistoryRows = 6;   // the newest scores shown per leaderboard
+    static constexpr float kContentWidth = 1100; // the cards' block, in layout units
 
     // Lays the screen out in the open scene, in place of one already open.
     static void present(engine::LocalGameServices::Screen which, const engine::LocalGameServices& services);
@@ -36,7 +39,12 @@ public:
     const engine::OperationTable& operations() const override;
 
 private:
+    void fitContent();
+
     bool _closing = false;
+    engine::GameObject* _content = nullptr;
+    engine::Canvas* _canvas = nullptr;
+    float _contentScale = 0;
 };
 
 } // namespace game

@@ -72,6 +72,11 @@ std::map<std::string, Size> expectedResources()
     out["GUI/panel"] = {64, 64};
     out["GUI/button"] = {128, 64};
     out["GUI/ball"] = {64, 64};
+    out["GUI/logo"] = {1024, 360};
+    out["GUI/vignette"] = {256, 256};
+    out["GUI/button_green"] = out["GUI/button_blue"] = {128, 64};
+    for (const char* icon : {"GUI/icon_credits", "GUI/icon_ranking", "GUI/icon_achievements", "GUI/icon_close"}) out[icon] = {128, 128};
+    out["GUI/achievement_on"] = out["GUI/achievement_off"] = {128, 128};
     out["Textures/particle"] = {64, 64};
     out["Textures/net"] = {128, 128};
     out["Textures/ball"] = {128, 64};

@@ -1,5 +1,5 @@
 // Scripted sessions through the real program: --headless --script FILE plays the match scene
-// with taps on named controls and checks what the screen shows; a failed check or a bad line
+// (or the main menu) with taps on named controls and checks what the screen shows; a failed check or a bad line
 // ends the session with exit code 1 and the script's line number.
 #include <filesystem>
 #include <fstream>
@@ -14,14 +14,17 @@
 namespace game::testing {
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(__FILE__).parent_path();
+// Made absolute here, in the test's own directory: the game runs in a scratch directory, and
+// a compiler cache may write this file's name relative to the build.
+const std::filesystem::path kScripts = std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path());
 
 class ScriptedSessionTest : public ::testing::Test {
 protected:
     // Runs the script with a data directory of its own; dumps land in the scratch directory.
-    int play(const std::string& script, std::string& errors) {
-        GameProcess game({"--headless", "--data-dir", (dir / "data").string(), "--script", (kScripts / script).string()}, dir.path(),
-                         "game");
+    int play(const std::string& script, std::string& errors, const std::string& scene = "game") {
+        GameProcess game({"--headless", "--scene", scene, "--data-dir", (dir / "data").string(), "--script",
+                          (kScripts / script).string()},
+                         dir.path(), "game");
         const int code = game.wait();
         errors = game.errors();
         return code;
@@ -63,6 +66,13 @@ TEST_F(ScriptedSessionTest, TheScoreBoardsShowADoubleFault) {
     std::string errors;
     EXPECT_EQ(play("score.script", errors), 0) << errors;
     EXPECT_NE(errors.find("REFEREE FAULT dedalez | board 0-15"), std::string::npos) << errors;
+}
+
+TEST_F(ScriptedSessionTest, TheMainMenuQuitsTheGameOnTheBackKey) {
+    std::string errors;
+    EXPECT_EQ(play("menu.script", errors, "menu_main"), 0) << errors;
+    EXPECT_NE(errors.find("Game services: opening the leaderboards screen"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("after the back key"), std::string::npos) << "the session went on after the game quit";
 }
 
 TEST_F(ScriptedSessionTest, ABadLineEndsTheSessionWithItsLineNumber) {

@@ -70,8 +70,8 @@ TEST(WindowedProgramTest, WithoutADisplayItSaysSoOnceAndRunsTheHeadlessDemo) {
     const std::string errors = game.errors();
     EXPECT_EQ(lines(errors, "quobble-tennis: cannot open a window"), 1u) << errors;
     EXPECT_EQ(lines(errors, "running the headless demo"), 1u) << errors;
-    // The demo ran: the match came up behind its loader.
-    EXPECT_NE(errors.find("DISABLE TOUCH"), std::string::npos) << errors;
+    // The demo ran: the main menu came up from behind its loader.
+    EXPECT_NE(errors.find("changeLoaderAlpha -> 0\n"), std::string::npos) << errors;
 }
 
 } // namespace
