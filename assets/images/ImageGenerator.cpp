@@ -83,9 +83,7 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"GUI/vs_badge", 128, 128, kClear, [](Canvas& c) { TournamentPainter::versusBadge(c); }});
     list.push_back({"GUI/share_facebook", 128, 128, kClear, [](Canvas& c) { TournamentPainter::shareButton(c, false); }});
     list.push_back({"GUI/share_twitter", 128, 128, kClear, [](Canvas& c) { TournamentPainter::shareButton(c, true); }});
-    using Mood = SelectScreenPainter::Mood;
-    list.push_back({"GUI/select_background_venue", 1024, 576, kClear, [](Canvas& c) { SelectScreenPainter::background(c, Mood::Venue); }});
-    list.push_back({"GUI/select_background_player", 1024, 576, kClear, [](Canvas& c) { SelectScreenPainter::background(c, Mood::Player); }});
+    list.push_back({"GUI/select_background", 768, 432, kClear, [](Canvas& c) { SelectScreenPainter::background(c); }});
     list.push_back({"GUI/window_frame_venue", 596, 356, kClear, [](Canvas& c) { SelectScreenPainter::windowFrame(c, 18); }});
     list.push_back({"GUI/window_frame_player", 436, 376, kClear, [](Canvas& c) { SelectScreenPainter::windowFrame(c, 18); }});
     list.push_back({"GUI/arrow_next", 192, 192, kClear, [](Canvas& c) { SelectScreenPainter::arrow(c, true); }});
@@ -94,8 +92,7 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"GUI/button_back", 192, 192, kClear, [](Canvas& c) { SelectScreenPainter::backButton(c); }});
     list.push_back({"GUI/title_ribbon", 768, 160, kClear, [](Canvas& c) { SelectScreenPainter::ribbon(c); }});
     list.push_back({"GUI/name_plate", 512, 128, kClear, [](Canvas& c) { SelectScreenPainter::namePlate(c); }});
-    list.push_back({"Textures/stage_floor_venue", 512, 512, kClear, [](Canvas& c) { SelectScreenPainter::stageFloor(c, Mood::Venue); }});
-    list.push_back({"Textures/stage_floor_player", 512, 512, kClear, [](Canvas& c) { SelectScreenPainter::stageFloor(c, Mood::Player); }});
+    list.push_back({"Textures/stage_floor", 256, 256, kClear, [](Canvas& c) { SelectScreenPainter::stageFloor(c); }});
 
     // Flags and photos share a folder; a name used twice would silently overwrite a picture.
     std::set<std::string> names;

@@ -48,19 +48,18 @@ void glyph(Canvas& canvas, Dist&& shape, Color ink, float k)
 
 } // namespace
 
-void SelectScreenPainter::background(Canvas& canvas, Mood mood)
+void SelectScreenPainter::background(Canvas& canvas)
 {
     const float w = static_cast<float>(canvas.width());
     const float h = static_cast<float>(canvas.height());
     const Box all = canvas.bounds();
-    const bool venue = mood == Mood::Venue;
-    const Color light = venue ? Color::hex(0x4FB2F5) : Color::hex(0xB07CF0);
-    const Color deep = venue ? Color::hex(0x0B2456) : Color::hex(0x2A0E55);
-    const Color floorTop = venue ? Color::hex(0x1C5F8E) : Color::hex(0x4B2A86);
-    const Color floorBottom = venue ? Color::hex(0x0A2A4A) : Color::hex(0x1D0C3E);
+    const Color light = Color::hex(0xF0F2F6);
+    const Color deep = Color::hex(0x1E2438);
+    const Color floorTop = Color::hex(0x5C7090);
+    const Color floorBottom = Color::hex(0x262E46);
     const vec2 glow(w * 0.5f, h * 0.4f);
     const float horizon = h * 0.7f;
-    const Noise noise(venue ? 41u : 43u);
+    const Noise noise(41u);
 
     // The stage: bright behind the window, darker to the corners, with a slow sunburst.
     canvas.shade(all, [&](vec2 p) {
@@ -68,9 +67,7 @@ void SelectScreenPainter::background(Canvas& canvas, Mood mood)
         const float r = glm::length(d);
         Color c = light.mixed(deep, sdf::smoothstep(0.0f, 1.05f, r));
         const float ray = std::sin(std::atan2(p.y - glow.y, p.x - glow.x) * 14.0f);
-        c = c.lighter(0.06f * sdf::smoothstep(0.2f, 1.0f, ray) * (1.0f - sdf::smoothstep(0.0f, 1.2f, r)));
-        // A faint cloudiness so large screens show no banding.
-        return c.scaled(0.97f + 0.06f * noise.fbm(p / vec2(w, h) * 6.0f, 3));
+        return c.lighter(0.06f * sdf::smoothstep(0.2f, 1.0f, ray) * (1.0f - sdf::smoothstep(0.0f, 1.2f, r)));
     });
     // The floor: a court in perspective, fading into the stage at the horizon.
     canvas.draw(all, [&](vec2 p) { return horizon - p.y; }, [&](vec2 p) {
@@ -95,7 +92,7 @@ void SelectScreenPainter::background(Canvas& canvas, Mood mood)
     // Floodlights high on either side: a soft beam towards the middle, the glow, the
     // housing and its lamps.
     for (float side : {-1.0f, 1.0f}) {
-        const vec2 f(w * 0.5f + side * w * 0.44f, h * 0.3f);
+        const vec2 f(w * 0.5f + side * w * 0.44f, h * 0.28f);
         const vec2 aim = glm::normalize(glow + vec2(0.0f, h * 0.25f) - f);
         canvas.shade(all, [&](vec2 p) {
             const vec2 q = p - f;
@@ -107,14 +104,22 @@ void SelectScreenPainter::background(Canvas& canvas, Mood mood)
         });
         canvas.draw(all, [&](vec2 p) { return sdf::circle(p, f, h * 0.07f); },
                     [&](vec2 p) { return Color::hex(0xFFF6D8).withAlpha(0.3f * (1.0f - glm::length(p - f) / (h * 0.16f))); }, h * 0.14f);
-        const vec2 half(h * 0.042f, h * 0.026f);
-        canvas.draw(all, [&](vec2 p) { return sdf::roundBox(p, f, half, h * 0.008f); },
-                    [](vec2) { return Color::hex(0x1B2433).withAlpha(0.85f); }, 1.5f);
+        // The mast down to the stands, behind the lamp head.
+        canvas.draw(all, [&](vec2 p) { return sdf::segment(p, f, vec2(f.x + side * h * 0.02f, horizon)) - h * 0.007f; },
+                    [&](vec2 p) { return Color::hex(0x2A3550).withAlpha(0.9f * sdf::smoothstep(horizon, f.y, p.y)); });
+        // The head: a panel tilted towards the middle, four lamps by two.
+        const float tilt = side * 0.25f;
+        auto local = [&](vec2 p) { return sdf::rotate(p - f, tilt); };
+        const vec2 half(h * 0.06f, h * 0.03f);
+        canvas.draw(all, [&](vec2 p) { return sdf::roundBox(local(p), vec2(0.0f), half, h * 0.008f); },
+                    [](vec2) { return Color::hex(0x1B2433); }, 1.5f);
+        canvas.draw(all, [&](vec2 p) { return sdf::ring(sdf::roundBox(local(p), vec2(0.0f), half, h * 0.008f), h * 0.002f); },
+                    [](vec2) { return Color::hex(0x5B6B8C); });
         for (int row = 0; row < 2; ++row)
-            for (int col = 0; col < 3; ++col) {
-                const vec2 lamp = f + vec2((static_cast<float>(col) - 1.0f) * h * 0.026f, (static_cast<float>(row) - 0.5f) * h * 0.024f);
-                canvas.draw(all, [&](vec2 p) { return sdf::circle(p, lamp, h * 0.009f); },
-                            [&](vec2 p) { return Color::hex(0xFFFFFF).mixed(Color::hex(0xFFE9A8), glm::length(p - lamp) / (h * 0.009f)); });
+            for (int col = 0; col < 4; ++col) {
+                const vec2 lamp((static_cast<float>(col) - 1.5f) * h * 0.028f, (static_cast<float>(row) - 0.5f) * h * 0.028f);
+                canvas.draw(all, [&](vec2 p) { return sdf::circle(local(p), lamp, h * 0.011f); },
+                            [&](vec2 p) { return Color::hex(0xFFFFFF).mixed(Color::hex(0xFFE3A0), glm::length(local(p) - lamp) / (h * 0.011f)); });
             }
     }
     // Specks of light drifting in the air.
@@ -283,22 +288,19 @@ void SelectScreenPainter::namePlate(Canvas& canvas)
                 [&](vec2 p) { return colors::kWhite.withAlpha(0.12f * sdf::smoothstep(c.y, c.y - 44.0f * k, p.y)); });
 }
 
-void SelectScreenPainter::stageFloor(Canvas& canvas, Mood mood)
+void SelectScreenPainter::stageFloor(Canvas& canvas)
 {
     const vec2 c = centreOf(canvas);
     const float r = static_cast<float>(canvas.width()) * 0.5f;
-    const bool venue = mood == Mood::Venue;
-    const Color lit = venue ? Color::hex(0x9FD4FF) : Color::hex(0xD9C2FF);
-    const Color mid = venue ? Color::hex(0x3F7FC0) : Color::hex(0x7A52C8);
-    const Color dark = venue ? Color::hex(0x17355F) : Color::hex(0x2E1A5A);
-    const Noise noise(venue ? 51u : 53u);
+    const Color lit = Color::hex(0xF4F6FA);
+    const Color mid = Color::hex(0x8A94AA);
+    const Color dark = Color::hex(0x343A4C);
     canvas.shade(canvas.bounds(), [&](vec2 p) {
         const float d = glm::length(p - c) / r;
         Color col = lit.mixed(mid, sdf::smoothstep(0.0f, 0.35f, d)).mixed(dark, sdf::smoothstep(0.3f, 0.95f, d));
         // Rings of the stage's boards, fading out with the light.
         const float ring = std::abs(std::fmod(d * 9.0f, 1.0f) - 0.5f);
-        col = col.lighter(0.08f * sdf::smoothstep(0.06f, 0.0f, ring - 0.44f) * (1.0f - sdf::smoothstep(0.2f, 0.8f, d)));
-        return col.scaled(0.97f + 0.05f * noise.fbm(p / r * 5.0f, 2));
+        return col.lighter(0.08f * sdf::smoothstep(0.06f, 0.0f, ring - 0.44f) * (1.0f - sdf::smoothstep(0.2f, 0.8f, d)));
     });
 }
 

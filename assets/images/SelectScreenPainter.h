@@ -10,11 +10,10 @@ namespace imagegen {
 
 class SelectScreenPainter {
 public:
-    enum class Mood { Venue, Player };
-
-    // A deep-blue stage (the venue screen) or a violet one (the character screen): light
-    // from above the window, a sunburst, floodlight flares and a court's lines in the floor.
-    static void background(Canvas& canvas, Mood mood);
+    // A stage in greys, which each screen tints its own colour (blue for the venues, violet
+    // for the characters): light from above the window, a sunburst, floodlights and a
+    // court's lines in the floor.
+    static void background(Canvas& canvas);
     // A rounded frame, clear inside; `border` pixels wide.
     static void windowFrame(Canvas& canvas, float border);
     static void arrow(Canvas& canvas, bool next);
@@ -22,9 +21,9 @@ public:
     static void backButton(Canvas& canvas);
     static void ribbon(Canvas& canvas);
     static void namePlate(Canvas& canvas);
-    // The floor of the 3-D window: a pool of light in the middle, a few rings round it,
-    // darkening to the picture's edge (where it meets the window's sky).
-    static void stageFloor(Canvas& canvas, Mood mood);
+    // The floor of the 3-D window, in greys for the screen to tint: a pool of light in the
+    // middle, a few rings round it, darkening to the picture's edge.
+    static void stageFloor(Canvas& canvas);
 };
 
 } // namespace imagegen

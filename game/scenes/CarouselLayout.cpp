@@ -55,7 +55,8 @@ CarouselParts buildCarouselLayout(Scene& s, SelectView& view, const CarouselStyl
     auto& light = s.createObject("Directional Light");
     auto& sun = light.addComponent<engine::Light>();
     sun.shadows = true;
-    light.transform().setRotation(engine::CameraMath::lookRotation({0.45f, -1.0f, -0.6f}));
+    sun.ambient = {0.5f, 0.5f, 0.58f}; // a studio: the models' shaded sides stay readable
+    light.transform().setRotation(engine::CameraMath::lookRotation(style.lightDirection));
 
     // --- The cameras: the layout's, then the window's over it ---------------------------------
     auto& screenCamObject = s.createObject("ScreenCamera");
@@ -83,7 +84,7 @@ CarouselParts buildCarouselLayout(Scene& s, SelectView& view, const CarouselStyl
     floor.transform().setPosition({0, style.floorHeight, 0});
     auto& floorRenderer = floor.addComponent<engine::MeshRenderer>();
     floorRenderer.mesh = mesh::panel({16, 16});
-    floorRenderer.sharedMaterial = kit::material("Stage Floor", {1, 1, 1, 1}, kit::texture(style.floor));
+    floorRenderer.sharedMaterial = kit::material("Stage Floor", style.floorTint, kit::texture("Textures/stage_floor"));
     floorRenderer.sharedMaterial->castShadows = false;
 
     // --- The background, drawn by the layout's camera under the window ------------------------
@@ -91,7 +92,9 @@ CarouselParts buildCarouselLayout(Scene& s, SelectView& view, const CarouselStyl
     auto& backCanvas = backObject.addComponent<engine::Canvas>();
     backCanvas.matchWidthOrHeight = 0.5f;
     backCanvas.worldCamera = &screenCam;
-    image(kit::stretched(s, backObject, "Background"), style.background).raycastTarget = false;
+    auto& background = image(kit::stretched(s, backObject, "Background"), "GUI/select_background");
+    background.color = style.tint;
+    background.raycastTarget = false;
 
     // --- The controls, over everything but the loader -----------------------------------------
     auto& canvasObject = s.createObject("Canvas");

@@ -24,17 +24,18 @@ namespace game {
 class SelectView;
 
 struct CarouselStyle {
-    const char* title;
-    const char* background;  // sprite path
-    const char* frame;       // sprite path, painted at the frame's size in the layout
-    glm::vec2 windowSize;    // layout units
-    float frameBorder;       // how far the frame reaches beyond the window
-    glm::vec4 windowSky;     // the window camera's background
-    glm::vec3 cameraPosition;
-    glm::vec3 cameraTarget;
-    float fieldOfView;
-    const char* floor;       // texture of the window's floor
-    float floorHeight;
+    const char* title = "";
+    glm::vec4 tint{1};            // the screen's colour over the shared background
+    glm::vec4 floorTint{1};       // and over the floor of its window
+    const char* frame = "";       // sprite path, painted at the frame's size in the layout
+    glm::vec2 windowSize{560, 320}; // layout units
+    float frameBorder = 18;       // how far the frame reaches beyond the window
+    glm::vec4 windowSky{0.2f, 0.45f, 0.75f, 1}; // the window camera's background
+    glm::vec3 lightDirection{0, -1, 0};         // the way the light travels
+    glm::vec3 cameraPosition{0, 1, -2};
+    glm::vec3 cameraTarget{0};
+    float fieldOfView = 30;
+    float floorHeight = 0;
 };
 
 struct CarouselParts {

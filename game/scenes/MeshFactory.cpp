@@ -79,7 +79,7 @@ std::shared_ptr<engine::Mesh> sphere(float r, int segments, int rings) {
     for (int j = 0; j < rings; ++j)
         for (int i = 0; i < segments; ++i) {
             const auto a = static_cast<std::uint32_t>(j * row + i), b = a + 1, c = a + static_cast<std::uint32_t>(row), d = c + 1;
-            for (std::uint32_t k : {a, c, b, b, c, d}) m->indices.push_back(k);
+            for (std::uint32_t k : {a, b, c, b, d, c}) m->indices.push_back(k); // wound as the boxes' faces
         }
     return m;
 }
@@ -115,7 +115,7 @@ std::shared_ptr<engine::Mesh> capsule(float r, float height, int segments, int r
     for (std::size_t j = 0; j + 1 < list.size(); ++j)
         for (int i = 0; i < segments; ++i) {
             const auto a = static_cast<std::uint32_t>(static_cast<int>(j) * row + i), b = a + 1, c = a + static_cast<std::uint32_t>(row), d = c + 1;
-            for (std::uint32_t k : {a, c, b, b, c, d}) m->indices.push_back(k);
+            for (std::uint32_t k : {a, b, c, b, d, c}) m->indices.push_back(k); // wound as the boxes' faces
         }
     return m;
 }

@@ -20,7 +20,7 @@ namespace {
 // A turn that shows the court from its corner rather than square on.
 // (The stand on the model's -x side ends up at the back, on the left.)
 constexpr float kModelTurn = 1.05f; // radians about y
-constexpr float kModelScale = 0.08f;
+constexpr float kModelScale = 0.076f;
 } // namespace
 
 void buildSelectLocationScene(engine::Scene& s) {
@@ -29,17 +29,18 @@ void buildSelectLocationScene(engine::Scene& s) {
 
     CarouselStyle style;
     style.title = "CHOOSE A TOURNAMENT";
-    style.background = "GUI/select_background_venue";
+    style.tint = {0.33f, 0.74f, 1.0f, 1};
+    style.floorTint = {0.62f, 0.85f, 1.0f, 1};
     style.frame = "GUI/window_frame_venue";
     style.windowSize = {560, 320};
     style.frameBorder = 18;
     style.windowSky = {0.1f, 0.25f, 0.5f, 1};
     // From in front and above, looking along +z (world +x to the right); at this distance a
     // model 1.9 to either side is out of the window.
+    style.lightDirection = {0.4f, -1.0f, 0.55f}; // from over the camera's left shoulder
     style.cameraPosition = {0, 1.38f, -1.97f};
     style.cameraTarget = {0, 0, 0.05f};
     style.fieldOfView = 30;
-    style.floor = "Textures/stage_floor_venue";
     style.floorHeight = -0.06f;
     const CarouselParts parts = buildCarouselLayout(s, view, style, view.Loader);
 

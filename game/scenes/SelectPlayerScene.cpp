@@ -44,26 +44,27 @@ void buildSelectPlayerScene(engine::Scene& s) {
 
     CarouselStyle style;
     style.title = "CHOOSE YOUR PLAYER";
-    style.background = "GUI/select_background_player";
+    style.tint = {0.72f, 0.5f, 1.0f, 1};
+    style.floorTint = {0.86f, 0.74f, 1.0f, 1};
     style.frame = "GUI/window_frame_player";
     style.windowSize = {400, 340};
     style.frameBorder = 18;
-    style.windowSky = {0.3f, 0.2f, 0.55f, 1};
+    style.windowSky = {0.45f, 0.27f, 0.78f, 1};
     // From in front, looking along -z, so that world +x is on the left: next (towards +x)
     // sends the finger off to the left and brings the next one in from the right, as the
     // venue carousel does. A finger at x = +-1 is out of the window.
+    style.lightDirection = {0.4f, -1.0f, -0.55f}; // from over the camera's shoulder
     style.cameraPosition = {0, 0.62f, 2.3f};
     style.cameraTarget = {0, 0.33f, 0};
     style.fieldOfView = 26;
-    style.floor = "Textures/stage_floor_player";
     style.floorHeight = -0.24f;
     const CarouselParts parts = buildCarouselLayout(s, view, style, view.Loader);
 
     buildStage(s);
-    // The finger: world x = 0 is the middle of the window, x = +-1 out of sight.
+    // The finger, facing the camera (+z): world x = 0 is the middle of the window, x = +-1
+    // out of sight.
     auto& finger = s.createObject("Finger");
     finger.transform().setLocalScale(glm::vec3(kFingerScale));
-    finger.transform().setLocalRotation(glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0))); // its face to the camera
     buildFingerFigure(s, finger);
     view.finger = &finger;
 

@@ -84,6 +84,14 @@ std::map<std::string, Size> expectedResources()
     out["Textures/sky"] = {512, 256};
     out["Textures/stands"] = {256, 256};
     out["Textures/wood"] = {128, 128};
+    out["GUI/select_background"] = {768, 432};
+    out["GUI/window_frame_venue"] = {596, 356};
+    out["GUI/window_frame_player"] = {436, 376};
+    out["GUI/arrow_next"] = out["GUI/arrow_previous"] = out["GUI/button_back"] = {192, 192};
+    out["GUI/button_select"] = {384, 128};
+    out["GUI/title_ribbon"] = {768, 160};
+    out["GUI/name_plate"] = {512, 128};
+    out["Textures/stage_floor"] = {256, 256};
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/ui/RectTransform.h"
@@ -108,6 +109,9 @@ TEST_F(WindowMatchScreenTest, TheRefereesCallShowsInTheBanner) {
         return p.count(static_cast<int>(banner.x), static_cast<int>(banner.y), static_cast<int>(banner.x + banner.width),
                        static_cast<int>(banner.y + banner.height), yellow);
     };
+    // The ball waits for the serve inside the banner's rectangle: its yellow is not the banner's.
+    game.runtime().find("Ball")->getComponent<engine::MeshRenderer>()->setEnabled(false);
+    game.frames(1);
     const int before = inBanner(game.picture());
 
     auto* referee = game.runtime().findObjectOfType<game::Referee>();
