@@ -75,10 +75,10 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"Textures/stands", 256, 256, kClear, [](Canvas& c) { SceneryPainter::stands(c); }});
     list.push_back({"Textures/wood", 128, 128, kClear, [](Canvas& c) { SceneryPainter::wood(c); }});
 
-    list.push_back({"Textures/tournament_backdrop", 1024, 512, kClear, [](Canvas& c) { TournamentPainter::backdrop(c); }});
+    list.push_back({"Textures/tournament_backdrop", 640, 320, kClear, [](Canvas& c) { TournamentPainter::backdrop(c); }});
     list.push_back({"GUI/winner_banner", 512, 192, kClear, [](Canvas& c) { TournamentPainter::banner(c); }});
-    list.push_back({"GUI/winner_glow", 512, 256, Color::hex(0xFFE27A, 0.0f), [](Canvas& c) { TournamentPainter::glow(c); }});
-    list.push_back({"GUI/medal_ring", 256, 256, kClear, [](Canvas& c) { TournamentPainter::medalRing(c); }});
+    list.push_back({"GUI/winner_glow", 256, 128, Color::hex(0xFFE27A, 0.0f), [](Canvas& c) { TournamentPainter::glow(c); }});
+    list.push_back({"GUI/medal_ring", 160, 160, kClear, [](Canvas& c) { TournamentPainter::medalRing(c); }});
     list.push_back({"GUI/photo_card", 190, 200, kClear, [](Canvas& c) { TournamentPainter::photoCard(c); }});
     list.push_back({"GUI/vs_badge", 128, 128, kClear, [](Canvas& c) { TournamentPainter::versusBadge(c); }});
     list.push_back({"GUI/share_facebook", 128, 128, kClear, [](Canvas& c) { TournamentPainter::shareButton(c, false); }});

@@ -56,9 +56,10 @@ void TournamentPainter::backdrop(Canvas& canvas)
             const float n = noise.hash(static_cast<int>(cell.x), static_cast<int>(cell.y));
             const float head = sdf::circle(inCell, vec2(0.0f, -0.6f * k), 1.1f * k);
             Color c = base;
-            if (head < 0.0f) c = base.mixed(Color::hex(0x9C8BE6), 0.25f + 0.45f * n);
+            // Two shades of spectator only: the stands stay light to download.
+            if (head < 0.0f) c = base.mixed(Color::hex(0x9C8BE6), n > 0.5f ? 0.55f : 0.3f);
             if (n > 0.992f) c = Color::hex(0xFFFBE8);
-            const float shade = (p.y - top) / (bottom - top);
+            const float shade = std::floor((p.y - top) / (bottom - top) * 6.0f) / 6.0f;
             return c.darker(0.35f * (1.0f - shade));
         });
     };
@@ -76,8 +77,7 @@ void TournamentPainter::backdrop(Canvas& canvas)
     const float floorTop = horizon + 22.0f * k;
     canvas.shade({0.0f, floorTop, w, h}, [&](vec2 p) {
         const float t = (p.y - floorTop) / (h - floorTop);
-        const float grain = 0.04f * noise.fbm(p / (8.0f * k), 3);
-        return Color::hex(0x1E6FC4).mixed(Color::hex(0x0E3E86), t).lighter(grain);
+        return Color::hex(0x1E6FC4).mixed(Color::hex(0x0E3E86), t);
     });
     auto line = [&](vec2 a, vec2 b, float width) {
         canvas.draw(all, [&](vec2 p) { return sdf::capsule(p, a, b, width * k); },

@@ -241,9 +241,10 @@ void buildTournamentScene(Scene& s) {
     podium(s, stage, "PlayerPodium", kPlayerPlace, gold);
     podium(s, stage, "OpponentPodium", kOpponentPlace, silver);
 
-    view.player = &figure(s, stage, "Player", kPlayerPlace, 28);
-    view.opponent = &figure(s, stage, "Opponent", kOpponentPlace, -28);
-    view.lastOpponent = &figure(s, stage, "LastOpponent", kBeatenPlace, 8);
+    // The figures face +z; turned round to the camera, and a little towards each other.
+    view.player = &figure(s, stage, "Player", kPlayerPlace, 180 - 28);
+    view.opponent = &figure(s, stage, "Opponent", kOpponentPlace, 180 + 28);
+    view.lastOpponent = &figure(s, stage, "LastOpponent", kBeatenPlace, 180 - 8);
     view.lastOpponent->transform().parent()->gameObject().setActive(false);
 
     // --- The layout ---------------------------------------------------------------------------
