@@ -78,20 +78,19 @@ private:
     bool loaderCovers() const { return _rt.find("Loader") != nullptr; }
     // A tap through the event system, as the automation scripts tap; false while the control
     // cannot be hit (not shown yet, covered).
-    bool tap(const std::string& name, double calm) {
-        if (!_runner.runText("tap " + name + "\n").ok) return false;
+    bool tap(const char* name, double calm) {
+        std::string command = "tap ";
+        command += name;
+        command += '\n';
+        if (!_runner.runText(command).ok) return false;
         _calmUntil = now() + calm;
         return true;
     }
-    void line(const std::string& text) {
-        std::fputs(text.c_str(), _out);
+    template <class... Args>
+    void line(const char* format, Args... args) {
+        std::fprintf(_out, format, args...);
         std::fputc('\n', _out);
         _progress = now();
-    }
-    std::string time() const {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f", now());
-        return buf;
     }
 
     void noteScenes() {
@@ -100,7 +99,7 @@ private:
             if (_rt.hasScene(s->name())) open.push_back(s->name());
         for (const std::string& name : open)
             if (std::find(_scenes.begin(), _scenes.end(), name) == _scenes.end()) {
-                line("{\"event\":\"scene\",\"t\":" + time() + ",\"name\":\"" + name + "\"}");
+                line("{\"event\":\"scene\",\"t\":%.2f,\"name\":\"%s\"}", now(), name.c_str());
                 onSceneOpened(name);
             }
         _scenes = std::move(open);
@@ -143,10 +142,14 @@ private:
         if (!t || t == _tournament || t->currentRound != 1 || openScene() == "menu_main") return;
         _tournament = t;
         std::string opponents;
-        for (std::size_t i = 1; i < t->participants.size(); ++i)
-            opponents += std::string(i > 1 ? "," : "") + "\"" + alias(t->participants[i]) + "\"";
-        line("{\"event\":\"tournament_start\",\"venue\":" + std::to_string(t->level) + ",\"player\":\"" +
-             alias(t->participants.empty() ? nullptr : t->participants[0]) + "\",\"opponents\":[" + opponents + "]}");
+        for (std::size_t i = 1; i < t->participants.size(); ++i) {
+            if (i > 1) opponents += ',';
+            opponents += '"';
+            opponents += alias(t->participants[i]);
+            opponents += '"';
+        }
+        line("{\"event\":\"tournament_start\",\"venue\":%d,\"player\":\"%s\",\"opponents\":[%s]}", t->level,
+             alias(t->participants.empty() ? nullptr : t->participants[0]), opponents.c_str());
     }
 
     void noteMatch() {
@@ -155,12 +158,10 @@ private:
         _reported = true;
         auto* ref = _rt.findIncludingInactive("Referee");
         game::Referee* referee = ref ? ref->getComponent<game::Referee>() : nullptr;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f", now() - _matchStart);
-        line("{\"event\":\"match\",\"round\":" + std::to_string(_round) + ",\"opponent\":\"" + alias(_opponent) +
-             "\",\"winner\":\"" + alias(gui->_playerWon) + "\",\"sets\":[" +
-             std::to_string(referee ? referee->player1SetPoints : 0) + "," + std::to_string(referee ? referee->player2SetPoints : 0) +
-             "],\"seconds\":" + buf + ",\"partidosGanados\":" + std::to_string(game::DataStore::partidosGanados) + "}");
+        line("{\"event\":\"match\",\"round\":%d,\"opponent\":\"%s\",\"winner\":\"%s\",\"sets\":[%d,%d],\"seconds\":%.2f,"
+             "\"partidosGanados\":%d}",
+             _round, alias(_opponent), alias(gui->_playerWon), referee ? referee->player1SetPoints : 0,
+             referee ? referee->player2SetPoints : 0, now() - _matchStart, game::DataStore::partidosGanados);
         _lost = gui->_playerWon != game::Global::player1;
         // The end screen's controls come up with its animation.
         _calmUntil = now() + 1.0;
@@ -169,11 +170,11 @@ private:
     void reportTournament(const game::Participant* winner) {
         const game::Tournament* t = game::Global::tournament.get();
         const int roundsWon = t ? (t->playerKickedOut ? t->currentRound - 1 : t->rounds) : 0;
-        std::string stars;
-        for (int venue = 1; venue <= 5; ++venue) stars += (venue > 1 ? "," : "") + std::to_string(game::DataStore::getLevelStars(venue));
-        line("{\"event\":\"tournament\",\"venue\":" + std::to_string(t ? t->level : 0) + ",\"winner\":\"" + alias(winner) +
-             "\",\"rounds_won\":" + std::to_string(roundsWon) + ",\"stars\":[" + stars +
-             "],\"torneosGanados\":" + std::to_string(game::DataStore::torneosGanados) + "}");
+        int s[5];
+        for (int venue = 1; venue <= 5; ++venue) s[venue - 1] = game::DataStore::getLevelStars(venue);
+        line("{\"event\":\"tournament\",\"venue\":%d,\"winner\":\"%s\",\"rounds_won\":%d,\"stars\":[%d,%d,%d,%d,%d],"
+             "\"torneosGanados\":%d}",
+             t ? t->level : 0, alias(winner), roundsWon, s[0], s[1], s[2], s[3], s[4], game::DataStore::torneosGanados);
         ++_done;
     }
 
