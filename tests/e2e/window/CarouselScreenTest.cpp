@@ -51,12 +51,20 @@ TEST_P(CarouselScreenTest, TheModelIsDrawnInsideTheFramedWindow) {
     EXPECT_EQ(picture.count(0, y0, static_cast<int>(arrow.x) - 4, y1, venue ? grass : skinTone), 0);
 }
 
+std::string caseName(const ::testing::TestParamInfo<CarouselScreenTest::ParamType>& info) {
+    const auto [scene, width, height] = info.param;
+    return std::string(std::string(scene) == "menu_selectlocation" ? "Venues" : "Characters") + "At" + std::to_string(width) + "x" +
+           std::to_string(height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CarouselScreenTest,
                          ::testing::Combine(::testing::Values("menu_selectlocation", "menu_selectplayer"), ::testing::Values(1136),
-                                            ::testing::Values(640)));
+                                            ::testing::Values(640)),
+                         caseName);
 INSTANTIATE_TEST_SUITE_P(FourByThree, CarouselScreenTest,
                          ::testing::Combine(::testing::Values("menu_selectlocation", "menu_selectplayer"), ::testing::Values(1024),
-                                            ::testing::Values(768)));
+                                            ::testing::Values(768)),
+                         caseName);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // window camera landing exactly on the window at several screen sizes (and after a resize),
 // the wobble of ShakeObject, and that an idle carousel frame allocates nothing.
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,8 @@ TEST_P(SelectViewLayoutTest, TheWindowCameraDrawsExactlyIntoTheWindowAtEverySize
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SelectViewLayoutTest, ::testing::Values("menu_selectlocation", "menu_selectplayer"));
+INSTANTIATE_TEST_SUITE_P(Screens, SelectViewLayoutTest, ::testing::Values("menu_selectlocation", "menu_selectplayer"),
+                         [](const auto& info) { return std::string(info.param) == "menu_selectlocation" ? "Venues" : "Characters"; });
 
 TEST_P(SelectViewLayoutTest, AnIdleFrameAllocatesNothing) {
     const bool echo = engine::Log::echo();
