@@ -27,7 +27,8 @@ bool floatNumber(const std::string& s, float& out) {
 
 const char* CommandLine::usage() {
     return "usage: quobble-tennis [--headless] [--seed N] [--data-dir DIR] [--scene NAME] [--fps N] [--script FILE]\n"
-           "                      [--size WxH] [--simulate match [--player ALIAS] [--opponent ALIAS] [--venue N] [--skill S]]";
+           "                      [--size WxH] [--simulate match [--player ALIAS] [--opponent ALIAS] [--venue N] [--skill S]]\n"
+           "                      [--simulate tournament [--player ALIAS] [--venue N] [--skill S] [--tournaments K]]";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -57,11 +58,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
         } else if (a == "--simulate") {
             if (!value(c.simulate)) return std::nullopt;
-            if (c.simulate != "match") { error = "--simulate knows only \"match\""; return std::nullopt; }
+            if (c.simulate != "match" && c.simulate != "tournament") { error = "--simulate knows \"match\" and \"tournament\""; return std::nullopt; }
         } else if (a == "--player") { if (!value(c.player)) return std::nullopt; }
         else if (a == "--opponent") { if (!value(c.opponent)) return std::nullopt; }
         else if (a == "--venue") {
             if (!value(v) || !number(v, c.venue) || c.venue < 1 || c.venue > 5) { if (error.empty()) error = "--venue needs a number from 1 to 5"; return std::nullopt; }
+        } else if (a == "--tournaments") {
+            if (!value(v) || !number(v, c.tournaments) || c.tournaments < 1 || c.tournaments > 1000) { if (error.empty()) error = "--tournaments needs a number from 1 to 1000"; return std::nullopt; }
         } else if (a == "--skill") {
             if (!value(v) || !floatNumber(v, c.skill) || !(c.skill >= 0 && c.skill <= 1)) { if (error.empty()) error = "--skill needs a number from 0 to 1"; return std::nullopt; }
         } else {

@@ -3,6 +3,7 @@
 //   quobble-tennis [--headless] [--seed N] [--data-dir DIR] [--scene NAME] [--fps N]
 //                  [--script FILE] [--simulate match [--player ALIAS] [--opponent ALIAS]
 //                  [--venue N] [--skill S]]
+//                  [--simulate tournament [--player ALIAS] [--venue N] [--skill S] [--tournaments K]]
 
 #include <optional>
 #include <string>
@@ -17,11 +18,12 @@ struct CommandLine {
     std::string scene;     // empty: the game's first scene
     int fps = 60;
     std::string script;
-    std::string simulate;  // "match"
+    std::string simulate;  // "match" or "tournament"
     std::string player = "dedalez";
     std::string opponent = "ecce";
     int venue = 1;
     float skill = 0.7f;
+    int tournaments = 1;   // --simulate tournament: how many, one after another
     int width = 1136, height = 640;
     bool help = false;
 

@@ -2,6 +2,7 @@
 
 #include "app/MatchSimulation.h"
 #include "app/ScriptRunner.h"
+#include "app/TournamentSimulation.h"
 #if defined(QT_HAVE_WINDOW)
 #include "app/WindowApp.h"
 #endif
@@ -85,6 +86,7 @@ int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
 
 int runGame(const CommandLine& cl, const char* argv0) {
     if (cl.simulate == "match") return runMatchSimulation(cl);
+    if (cl.simulate == "tournament") return runTournamentSimulation(cl);
     engine::Random::seed(cl.seed);
     const std::filesystem::path dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory() : std::filesystem::path(cl.dataDir);
     engine::SettingsStore::setActive(std::make_shared<engine::FileSettingsStore>(dataDir));

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenProbe.h"
+#include "game/players/AutoPlayer.h"
 
 #include <charconv>
 #include <cmath>
@@ -87,13 +88,34 @@ nlohmann::ordered_json objectJson(const GameObject& o) {
 
 ScriptRunner::ScriptRunner(engine::Runtime& runtime, int fps) : _runtime(runtime), _fps(fps) {}
 
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::setAutoplay(std::optional<float> skill) {
+    _autoplaySkill = skill;
+    _autoPlayer.reset();
+}
+
+void ScriptRunner::tickAutoplayer() {
+    if (!_autoplaySkill) return;
+    // Between matches there is no match scene; the next match gets a fresh autoplayer.
+    if (!_runtime.sceneByName("game")) {
+        _autoPlayer.reset();
+        return;
+    }
+    if (!_autoPlayer) _autoPlayer = std::make_unique<game::AutoPlayer>(_runtime, *_autoplaySkill);
+    _autoPlayer->tick();
+}
+
 void ScriptRunner::addDumpSection(std::string name, std::function<nlohmann::ordered_json()> fn) {
     _sections.emplace_back(std::move(name), std::move(fn));
 }
 
 void ScriptRunner::frames(int n) {
     const float dt = 1.0f / static_cast<float>(_fps);
-    for (int i = 0; i < n; ++i) _runtime.frame(dt);
+    for (int i = 0; i < n; ++i) {
+        tickAutoplayer();
+        _runtime.frame(dt);
+    }
 }
 
 std::optional<glm::vec2> ScriptRunner::screenCentre(GameObject& o) const {
@@ -232,6 +254,30 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
         if (!argc(1)) return fail("screenshot needs FILE");
         if (!screenshot) return fail("screenshot: no window (run without --headless)");
         if (!screenshot(t[1])) return fail("screenshot: could not write " + t[1]);
+    } else if (cmd == "wait-scene" || cmd == "wait-active") {
+        float limit = 900;
+        if ((!argc(1) && !argc(2)) || (argc(2) && (!toFloat(t[2], limit) || limit < 0))) return fail(cmd + " needs NAME [SECONDS]");
+        const bool scene = cmd == "wait-scene";
+        auto reached = [&] {
+            if (!scene) return _runtime.find(t[1]) != nullptr;
+            const auto& open = _runtime.scenes();
+            return !open.empty() && open.front()->name() == t[1];
+        };
+        const double until = _runtime.time().time + limit;
+        while (!reached()) {
+            if (_runtime.time().time > until)
+                return fail(std::string(scene ? "scene \"" : "object \"") + t[1] + "\" did not appear within " + t.back() + " s");
+            frames(1);
+        }
+    } else if (cmd == "autoplay") {
+        float skill = 0.7f;
+        if (argc(1) && t[1] == "off") {
+            setAutoplay(std::nullopt);
+        } else if ((argc(1) || argc(2)) && t[1] == "on" && (argc(1) || (toFloat(t[2], skill) && skill >= 0 && skill <= 1))) {
+            setAutoplay(skill);
+        } else {
+            return fail("autoplay needs \"on [SKILL]\" (0..1) or \"off\"");
+        }
     } else if (cmd == "log") {
         engine::Log::debug(restAfter(line, 1));
     } else if (cmd == "quit") {

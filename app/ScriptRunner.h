@@ -16,6 +16,13 @@
 //   expect-text NAME TEXT     the text shown by object NAME is TEXT (rest of the line)
 //   dump FILE                 the runtime's state as JSON
 //   screenshot FILE           a PNG of the window (only when a window exists)
+//   wait-scene NAME [SECONDS] run frames until the open scene is NAME (at most SECONDS of
+//                             game time, default 900; an error if it never opens)
+//   wait-active NAME [SECONDS]
+//                             run frames until an active object is named NAME (the same limit)
+//   autoplay on [SKILL]       the autoplayer plays the user's side of every match from now
+//                             on (skill 0..1, default 0.7), through the pointer path
+//   autoplay off              the user's side is left to the script again
 //   log TEXT                  a line to the log
 //   quit                      stop here
 // A failed expectation or a bad line stops the script with its line number and a message.
@@ -24,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +41,10 @@ namespace engine {
 class Runtime;
 class GameObject;
 } // namespace engine
+
+namespace game {
+class AutoPlayer;
+}
 
 namespace app {
 
@@ -47,6 +59,7 @@ public:
     using DumpSection = std::pair<std::string, std::function<nlohmann::ordered_json()>>;
 
     ScriptRunner(engine::Runtime& runtime, int fps);
+    ~ScriptRunner();
 
     Result runFile(const std::string& path);
     Result runText(const std::string& text);
@@ -58,14 +71,22 @@ public:
     std::optional<std::string> textOf(engine::GameObject& object) const;
     nlohmann::ordered_json dump() const;
     std::function<bool(const std::string&)> screenshot; // set when a window exists
+    // Runs n frames at the script's frame time, the autoplayer (when on) before each.
+    void frames(int n);
+    // The autoplayer's skill while it plays; nullopt while it is off.
+    std::optional<float> autoplay() const { return _autoplaySkill; }
+    void setAutoplay(std::optional<float> skill);
 
 private:
     Result runLine(const std::vector<std::string>& tokens, const std::string& rest);
-    void frames(int n);
+    void tickAutoplayer();
 
     engine::Runtime& _runtime;
     int _fps;
     std::vector<DumpSection> _sections;
+    std::optional<float> _autoplaySkill;
+    // One autoplayer per match: it keeps what it saw of that match's ball.
+    std::unique_ptr<game::AutoPlayer> _autoPlayer;
 };
 
 // Splits a script line into tokens; double quotes group words. `rest` receives the raw text

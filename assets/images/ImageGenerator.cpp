@@ -11,6 +11,7 @@
 #include "PngWriter.h"
 #include "PortraitPainter.h"
 #include "SceneryPainter.h"
+#include "TournamentPainter.h"
 #include "SelectScreenPainter.h"
 
 #include <algorithm>
@@ -74,6 +75,14 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"Textures/stands", 256, 256, kClear, [](Canvas& c) { SceneryPainter::stands(c); }});
     list.push_back({"Textures/wood", 128, 128, kClear, [](Canvas& c) { SceneryPainter::wood(c); }});
 
+    list.push_back({"Textures/tournament_backdrop", 640, 320, kClear, [](Canvas& c) { TournamentPainter::backdrop(c); }});
+    list.push_back({"GUI/winner_banner", 512, 192, kClear, [](Canvas& c) { TournamentPainter::banner(c); }});
+    list.push_back({"GUI/winner_glow", 256, 128, Color::hex(0xFFE27A, 0.0f), [](Canvas& c) { TournamentPainter::glow(c); }});
+    list.push_back({"GUI/medal_ring", 160, 160, kClear, [](Canvas& c) { TournamentPainter::medalRing(c); }});
+    list.push_back({"GUI/photo_card", 190, 200, kClear, [](Canvas& c) { TournamentPainter::photoCard(c); }});
+    list.push_back({"GUI/vs_badge", 128, 128, kClear, [](Canvas& c) { TournamentPainter::versusBadge(c); }});
+    list.push_back({"GUI/share_facebook", 128, 128, kClear, [](Canvas& c) { TournamentPainter::shareButton(c, false); }});
+    list.push_back({"GUI/share_twitter", 128, 128, kClear, [](Canvas& c) { TournamentPainter::shareButton(c, true); }});
     list.push_back({"GUI/select_background", 768, 432, kClear, [](Canvas& c) { SelectScreenPainter::background(c); }});
     list.push_back({"GUI/window_frame_venue", 596, 356, kClear, [](Canvas& c) { SelectScreenPainter::windowFrame(c, 18); }});
     list.push_back({"GUI/window_frame_player", 436, 376, kClear, [](Canvas& c) { SelectScreenPainter::windowFrame(c, 18); }});

@@ -162,9 +162,12 @@ std::shared_ptr<Tournament> DataStore::FromTournament(const Json& value, std::st
             return fail("an entrant appears twice");
         indices.push_back(static_cast<int>(*index));
     }
-    // The match tells the players apart by identity: the user's slot must hold the saved player.
-    if (indices[static_cast<std::size_t>(*currentRound - 1)] != savedPlayer)
-        return fail("the user's slot does not hold savedPlayer");
+    // The restored tournament marks the saved player as the user whatever slot holds it: a
+    // won tournament is stored after the saved game was cleared (savedPlayer 0), and an older
+    // document may lack savedPlayer. Only a saved player still to be met as an opponent
+    // would make a match against itself.
+    for (std::size_t slot = static_cast<std::size_t>(*currentRound); slot < indices.size(); ++slot)
+        if (indices[slot] == savedPlayer) return fail("savedPlayer is also an opponent still to meet");
 
     auto t = std::make_shared<Tournament>(savedLevel);
     t->currentRound = static_cast<int>(*currentRound);

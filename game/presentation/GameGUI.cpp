@@ -386,6 +386,9 @@ void GameGUI::winZoom() {
 
 void GameGUI::updateZoom(const engine::OpArgs& args) {
     if (args.self) args.self->transform().lookAt(args.vector);
+    // Once the player is leaving (the time scale put back to 1) the flight no longer slows
+    // the game: the fade out and the switch keep their timing.
+    if (_leaving) return;
     if (runtime().timeScale() > 0.05f) runtime().setTimeScale(runtime().timeScale() - 0.02f);
 }
 
@@ -407,6 +410,7 @@ void GameGUI::onContinueWin() {
         return;
     }
     if (!canLeaveFor("menu_tournament")) return;
+    _leaving = true;
     runtime().setTimeScale(1);
     fadeOut();
     invoke("gotoMenu_tournament", LoaderFade::kSwitchDelay);
@@ -440,6 +444,7 @@ void GameGUI::setSaturation(float val) {
 
 void GameGUI::onExit() {
     if (!canLeaveFor("menu_main")) return;
+    _leaving = true;
     runtime().setTimeScale(1);
     fadeOut();
     invoke("gotoMenu_main", LoaderFade::kSwitchDelay);

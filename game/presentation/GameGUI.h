@@ -116,6 +116,7 @@ private:
     void fadeLoader(float from, float to, float seconds);
     bool _loaderFading = false;   // a loader fade began since the last pause (it may have ended)
     float _loaderFadeTarget = 0;
+    bool _leaving = false; // the fade out to the next scene has begun
 };
 
 } // namespace game

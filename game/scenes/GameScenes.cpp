@@ -14,6 +14,8 @@ void registerGame(engine::Runtime& runtime) {
     runtime.registerScene("field", buildFieldScene);
     runtime.registerScene("menu_main", buildMenuScene);
     registerDemo(runtime);
+    runtime.registerScene("menu_tournament", buildTournamentScene);
+    runtime.registerTemplate("Prefabs/TournamentPhoto", buildTournamentPhoto);
     runtime.registerScene("menu_selectlocation", buildSelectLocationScene);
     runtime.registerScene("menu_selectplayer", buildSelectPlayerScene);
 }

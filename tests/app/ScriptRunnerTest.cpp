@@ -59,6 +59,12 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirNumberAndAMessage) {
         {"tap Nobody\n", 1, "no active object named \"Nobody\""},
         {"tap Title\n", 1, "nothing by the name \"Title\" can be hit"},
         {"screenshot shot.png\n", 1, "no window"},
+        {"autoplay\n", 1, "autoplay needs"},
+        {"autoplay on 1.5\n", 1, "autoplay needs"},
+        {"autoplay maybe\n", 1, "autoplay needs"},
+        {"autoplay on 0.5\nwait-scene game 0.5\n", 2, "scene \"game\" did not appear within 0.5 s"},
+        {"wait-active Nobody 0.1\n", 1, "object \"Nobody\" did not appear"},
+        {"wait-scene\n", 1, "wait-scene needs NAME [SECONDS]"},
     };
     for (const auto& c : cases) {
         const auto r = runner.runText(c.script);

@@ -92,6 +92,12 @@ std::map<std::string, Size> expectedResources()
     out["GUI/title_ribbon"] = {768, 160};
     out["GUI/name_plate"] = {512, 128};
     out["Textures/stage_floor"] = {256, 256};
+    out["Textures/tournament_backdrop"] = {640, 320};
+    out["GUI/winner_banner"] = {512, 192};
+    out["GUI/winner_glow"] = {256, 128};
+    out["GUI/medal_ring"] = {160, 160};
+    out["GUI/photo_card"] = {190, 200};
+    out["GUI/vs_badge"] = out["GUI/share_facebook"] = out["GUI/share_twitter"] = {128, 128};
     return out;
 }
 

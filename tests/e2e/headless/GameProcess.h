@@ -3,6 +3,7 @@
 // its standard output and error going to files there. Several can run at once.
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,10 @@ public:
             _pid = -1;
         }
         return _status;
+    }
+    // Sends `signal` (SIGKILL: the process dies where it stands, as a phone kills an app).
+    void kill(int signal) {
+        if (_pid > 0) ::kill(_pid, signal);
     }
     std::string output() { return read(_out); }
     std::string errors() { return read(_err); }

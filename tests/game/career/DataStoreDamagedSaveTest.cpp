@@ -5,6 +5,7 @@
 #include "game/career/DataStore.h"
 #include "game/career/Tournament.h"
 #include "game/match/Global.h"
+#include "game/match/Participant.h"
 #include "tests/game/career/support/CareerFixture.h"
 #include "tests/game/career/support/SaveDocuments.h"
 
@@ -70,8 +71,8 @@ TEST_F(DataStoreDamagedSave, LoadKeepsWhatIsSoundAndBacksUpTheRest) {
          [](Json& d) { d["savedTournament"] = nullptr; }, "a roster index is not 0..25"},
         {"an entrant twice", nullptr, [](Json& d) { d["savedTournament"]["participants"][7] = 19; },
          [](Json& d) { d["savedTournament"] = nullptr; }, "an entrant appears twice"},
-        {"user's slot holds someone else", nullptr, [](Json& d) { d["savedPlayer"] = 8; },
-         [](Json& d) { d["savedPlayer"] = 8; d["savedTournament"] = nullptr; }, "does not hold savedPlayer"},
+        {"savedPlayer is an opponent still to meet", nullptr, [](Json& d) { d["savedPlayer"] = 8; },
+         [](Json& d) { d["savedPlayer"] = 8; d["savedTournament"] = nullptr; }, "savedPlayer is also an opponent still to meet"},
         {"currentRound past the final", nullptr, [](Json& d) { d["savedTournament"]["currentRound"] = 9; },
          [](Json& d) { d["savedTournament"] = nullptr; }, "currentRound is not 1..8"},
         {"currentRound 0", nullptr, [](Json& d) { d["savedTournament"]["currentRound"] = 0; },
@@ -122,6 +123,18 @@ TEST_F(DataStoreDamagedSave, LoadKeepsWhatIsSoundAndBacksUpTheRest) {
          nullptr},
         {"whole numbers with a fraction part", nullptr, [](Json& d) { d["partidosGanados"] = 14.0; }, [](Json&) {},
          nullptr},
+        {"a won tournament stored after the saved game was cleared", nullptr,
+         [](Json& d) {
+             noSavedGame(d);
+             d["savedTournament"] = {{"currentRound", 8}, {"rounds", 7}, {"participants", {19, 22, 8, 14, 6, 2, 4, 12}}};
+         },
+         [](Json& d) {
+             noSavedGame(d);
+             d["savedTournament"] = {{"currentRound", 8}, {"rounds", 7}, {"participants", {19, 22, 8, 14, 6, 2, 4, 12}}};
+         },
+         nullptr},
+        {"a tournament without savedPlayer", nullptr, [](Json& d) { d.erase("savedPlayer"); },
+         [](Json& d) { d["savedPlayer"] = 0; }, nullptr},
         {"a won tournament", nullptr,
          [](Json& d) { d["savedTournament"]["currentRound"] = 8; d["savedTournament"]["participants"] = {2, 3, 4, 5, 6, 7, 8, 12}; },
          [](Json& d) { d["savedTournament"]["currentRound"] = 8; d["savedTournament"]["participants"] = {2, 3, 4, 5, 6, 7, 8, 12}; },
@@ -154,7 +167,8 @@ TEST_F(DataStoreDamagedSave, LoadKeepsWhatIsSoundAndBacksUpTheRest) {
         EXPECT_EQ(store->getString("save"), stored);
         if (const auto t = DataStore::getSavedTournament()) {
             ASSERT_EQ(t->participants.size(), 8u);
-            EXPECT_EQ(t->participants[static_cast<std::size_t>(t->currentRound - 1)], DataStore::getSavedPlayer());
+            // The restore marks the saved player as the user, wherever it stands in the draw.
+            for (const Participant* p : Global::participants()) EXPECT_EQ(p->isUser, p == DataStore::getSavedPlayer()) << p->alias;
         }
         DataStore::Save();
         TearDown();

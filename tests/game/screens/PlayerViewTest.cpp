@@ -179,7 +179,7 @@ TEST_F(PlayerViewTest, TheFirstSelectOrBackIsFinal) {
     EXPECT_EQ(Global::player1, Global::getParticipant(0));
     seconds(0.6f);
     EXPECT_TRUE(asked("menu_tournament"));
-    EXPECT_TRUE(opened("menu_selectplayer"));
+    EXPECT_FALSE(opened("menu_selectlocation")); // the back that followed was not taken
 
     log.clear();
     for (bool byKey : {false, true}) {

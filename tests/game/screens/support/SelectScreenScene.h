@@ -92,7 +92,10 @@ protected:
     }
     std::string textOf(const char* name) const { return engine::ScreenProbe::text(object(name)).value_or("<none>"); }
     float loaderAlpha() const { return LoaderFade::alpha(rt->findIncludingInactive("Loader")); }
-    bool asked(const std::string& scene) const { return log.contains("cannot load scene \"" + scene + "\""); }
+    // Asked for: refused where this build has no such scene, opened where it has.
+    bool asked(const std::string& scene) const {
+        return log.contains("cannot load scene \"" + scene + "\"") || rt->sceneByName(scene) != nullptr;
+    }
     bool opened(const char* scene) const { return rt->sceneByName(scene) != nullptr; }
 
     engine::LogCapture log;
