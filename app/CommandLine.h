@@ -4,6 +4,7 @@
 //                  [--script FILE] [--simulate match [--player ALIAS] [--opponent ALIAS]
 //                  [--venue N] [--skill S]]
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct CommandLine {
     float skill = 0.7f;
     int width = 1136, height = 640;
     bool help = false;
+
+    // The window's size in pixels, each side.
+    static constexpr int kMinSide = 16;
+    static constexpr int kMaxSide = 8192;
 
     // Parses argv; on a bad argument returns nullopt and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

@@ -3,7 +3,8 @@
 // line; blank lines and lines starting with '#' are skipped; a token with spaces is written
 // in double quotes. Screen coordinates are pixels with the origin at the bottom left.
 //
-//   wait SECONDS              run frames for that many seconds of real time
+//   wait SECONDS              run frames for that many seconds of real time (at most a
+//                             day, 86400 s; so is any other duration or frame count)
 //   frames N                  run N frames
 //   press X Y | drag X Y | release X Y
 //                             one pointer event, then one frame
@@ -51,6 +52,10 @@ public:
     Result runFile(const std::string& path);
     Result runText(const std::string& text);
 
+    // Reads and checks every line without running a frame or writing a file (the fuzzer's
+    // way through the reader); the pointer events still go to the input queue.
+    void setDryRun(bool dryRun) { _dryRun = dryRun; }
+
     void addDumpSection(std::string name, std::function<nlohmann::ordered_json()> fn);
     // Where a tap lands on an object; the default knows colliders, UI rectangles and positions.
     std::optional<glm::vec2> screenCentre(engine::GameObject& object) const;
@@ -65,6 +70,7 @@ private:
 
     engine::Runtime& _runtime;
     int _fps;
+    bool _dryRun = false;
     std::vector<DumpSection> _sections;
 };
 

@@ -59,6 +59,21 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirNumberAndAMessage) {
         {"tap Nobody\n", 1, "no active object named \"Nobody\""},
         {"tap Title\n", 1, "nothing by the name \"Title\" can be hit"},
         {"screenshot shot.png\n", 1, "no window"},
+        // Numbers a script can hold but a session cannot honour: each would either wrap the
+        // frame count (and finish at once) or run for hours.
+        {"wait 1e9\n", 1, "wait needs SECONDS from 0 to 86400"},
+        {"wait 86400.5\n", 1, "wait needs SECONDS from 0 to 86400"},
+        {"wait inf\n", 1, "wait needs SECONDS from 0 to 86400"},
+        {"wait nan\n", 1, "wait needs SECONDS from 0 to 86400"},
+        {"frames 1\nwait 3e7\n", 2, "wait needs SECONDS from 0 to 86400"},
+        {"frames 2147483647\n", 1, "frames needs a count from 0 to 5184000"},
+        {"frames -5\n", 1, "frames needs a count from 0 to 5184000"},
+        {"swipe 1 2 3 4 1e9\n", 1, "swipe needs X1 Y1 X2 Y2 SECONDS"},
+        {"swipe 1 2 3 4 -0.5\n", 1, "swipe needs X1 Y1 X2 Y2 SECONDS"},
+        {"press 1e39 2\n", 1, "press needs X Y"},
+        // A failed write is a failure, not a silent success.
+        {"dump /dev/full\n", 1, "dump: cannot write /dev/full"},
+        {"dump /nonexistent-dir/state.json\n", 1, "dump: cannot write"},
     };
     for (const auto& c : cases) {
         const auto r = runner.runText(c.script);
@@ -66,6 +81,13 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirNumberAndAMessage) {
         EXPECT_EQ(r.line, c.line) << c.script;
         EXPECT_NE(r.message.find(c.says), std::string::npos) << c.script << " said: " << r.message;
     }
+}
+
+TEST_F(ScriptRunnerTest, AScriptThatCannotBeReadIsAnError) {
+    const auto r = runner.runFile(::testing::TempDir());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("is not a file"), std::string::npos) << r.message;
+    EXPECT_FALSE(runner.runFile("/nonexistent/script.txt").ok);
 }
 
 TEST(ScriptTokens, QuotesGroupWords) {
