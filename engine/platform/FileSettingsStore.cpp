@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -46,22 +47,51 @@ bool isUtf8(std::string_view s) {
     return true;
 }
 
-// Reads the whole file. Returns 0, or the errno that stopped it (ENOENT: no file).
-int readFile(const std::filesystem::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+// Why a file was not read, when it was not.
+enum class ReadResult { Ok, Absent, NotRegular, TooLarge, Failed };
+
+// Reads the whole file, if it is a regular file of at most kMaxFileBytes. Opened without
+// blocking, so that a FIFO in its place cannot stall start-up; a device (a link to
+// /dev/zero, say) is never read at all. `err` receives the errno of a failure.
+ReadResult readFile(const std::filesystem::path& path, std::string& out, int& err) {
+    err = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        err = errno;
+        return err == ENOENT || err == ENOTDIR ? ReadResult::Absent : ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::NotRegular;
+    }
+    if (st.st_size > static_cast<off_t>(FileSettingsStore::kMaxFileBytes)) {
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
     char buffer[16384];
-    int err = 0;
+    ReadResult result = ReadResult::Ok;
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) { out.append(buffer, static_cast<std::size_t>(n)); continue; }
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+            // Still growing while it is read: whatever it is, it is not our file.
+            if (out.size() > FileSettingsStore::kMaxFileBytes) { result = ReadResult::TooLarge; break; }
+            continue;
+        }
         if (n == 0) break;
         if (errno == EINTR) continue;
         err = errno;
+        result = ReadResult::Failed;
         break;
     }
     ::close(fd);
-    return err;
+    return result;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -104,12 +134,22 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir)
     : _dir(std::move(dataDir)), _file(_dir / kFileName) {
-    removeStaleTemporaries();
+    // A missing directory is locked when the first flush creates it.
+    if (_lock.acquire(_dir) == DataDirectoryLock::State::Busy) reportBusy();
+    // Only the directory's writer may tidy it: a temporary of a live writer is its next save.
+    if (_lock.mayWrite()) removeStaleTemporaries();
     load();
 }
 
+void FileSettingsStore::reportBusy() {
+    if (_busyReported) return;
+    _busyReported = true;
+    Log::warning("settings: another instance of the game is using " + _dir.string() +
+                 "; this one will not save its progress");
+}
+
 void FileSettingsStore::removeStaleTemporaries() {
-    // A process killed during a flush leaves its temporary behind; nothing else uses them.
+    // A process killed during a flush leaves its temporary behind; no live writer owns one.
     std::error_code ec;
     for (std::filesystem::directory_iterator it(_dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -123,9 +163,16 @@ void FileSettingsStore::removeStaleTemporaries() {
 void FileSettingsStore::load() {
     std::string bytes;
     std::string problem;
-    const int readErr = readFile(_file, bytes);
-    if (readErr == ENOENT || readErr == ENOTDIR) return; // first run
-    if (readErr != 0) {
+    int readErr = 0;
+    const ReadResult read = readFile(_file, bytes, readErr);
+    if (read == ReadResult::Absent) return; // first run
+    if (read == ReadResult::NotRegular) {
+        problem = "is not a regular file";
+        bytes.clear();
+    } else if (read == ReadResult::TooLarge) {
+        problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        bytes.clear();
+    } else if (read == ReadResult::Failed) {
         problem = "cannot be read (" + errnoText(readErr) + ")";
     } else if (bytes.empty()) {
         problem = "is empty";
@@ -150,6 +197,12 @@ void FileSettingsStore::load() {
         }
     }
 
+    if (!_lock.mayWrite()) {
+        // The directory's writer deals with it; this store only reads.
+        Log::error("settings: " + _file.string() + " " + problem + "; starting with " +
+                   std::to_string(_values.size()) + " value(s)");
+        return;
+    }
     std::filesystem::path backup;
     std::string error;
     if (!moveAside(backup, error)) {
@@ -226,6 +279,14 @@ bool FileSettingsStore::writeFile(std::string& error) {
 }
 
 bool FileSettingsStore::flush() {
+    if (_lock.state() != DataDirectoryLock::State::Held) {
+        std::error_code ec;
+        std::filesystem::create_directories(_dir, ec); // writeFile says so if this failed
+        if (_lock.acquire(_dir) == DataDirectoryLock::State::Busy) {
+            reportBusy();
+            return false;
+        }
+    }
     if (_backupPending) {
         std::filesystem::path backup;
         std::string error;
