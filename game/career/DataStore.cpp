@@ -45,6 +45,15 @@ bool DataStore::muted = false;
 int DataStore::partidosGanados = 0;
 int DataStore::torneosGanados = 0;
 
+namespace {
+void countOne(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
+}
+} // namespace
+
+void DataStore::countMatchWon() { countOne(partidosGanados); }
+void DataStore::countTournamentWon() { countOne(torneosGanados); }
+
 void DataStore::Save() {
     auto& store = engine::SettingsStore::active();
     store.setString(SAVE_KEY, BuildJSON());

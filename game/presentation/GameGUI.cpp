@@ -333,7 +333,7 @@ void GameGUI::win(Participant* a_player) {
         bloom.onUpdate = engine::Binding::to(*this, "setBloom");
         runtime().tweens().start(gameObject(), std::move(bloom));
         if (Global::tournament) Global::tournament->playRound(true);
-        ++DataStore::partidosGanados;
+        DataStore::countMatchWon();
         DataStore::Save();
         SocialUtil::reportScoreMatches(DataStore::partidosGanados);
         if (engine::AudioSource* music = Global::musicaLoop.get()) {
