@@ -29,7 +29,7 @@ save)
     "$ROOT/fuzz/SaveFuzzer.cpp" \
     "$ROOT"/game/career/*.cpp \
     "$ROOT/game/match/Participant.cpp" "$ROOT/game/match/Global.cpp" "$ROOT/game/presentation/Level.cpp" \
-    "$ROOT/engine/core/Log.cpp" "$ROOT/engine/core/Random.cpp" \
+    "$ROOT/engine/core/Log.cpp" "$ROOT/engine/core/Random.cpp" "$ROOT/engine/platform/JsonSalvage.cpp" \
     "$ROOT/engine/platform/SettingsStore.cpp" "$ROOT/engine/platform/MemorySettingsStore.cpp" \
     "$ROOT/engine/platform/GameServices.cpp" "$ROOT/engine/platform/LocalGameServices.cpp" \
     -o "$WORK/save-fuzzer"

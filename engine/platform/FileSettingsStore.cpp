@@ -1,12 +1,14 @@
 #include "engine/platform/FileSettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonSalvage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -177,23 +179,24 @@ void FileSettingsStore::load() {
     } else if (bytes.empty()) {
         problem = "is empty";
     } else {
-        nlohmann::json doc;
-        try {
-            doc = nlohmann::json::parse(bytes);
-        } catch (const nlohmann::json::parse_error& e) {
-            problem = "is not UTF-8 JSON (error at byte " + std::to_string(e.byte) + ")";
-        }
-        if (problem.empty() && !doc.is_object()) {
-            problem = std::string("holds a JSON ") + doc.type_name() + ", not an object";
-        } else if (problem.empty()) {
-            std::size_t dropped = 0;
-            for (auto& [key, value] : doc.items()) {
+        // Whatever can be read is kept: one bad byte must not cost every other value.
+        JsonSalvage::Result doc = JsonSalvage::read(bytes);
+        if (!doc.value.is_object()) {
+            problem = doc.syntaxError && doc.value.is_null()
+                          ? "is not UTF-8 JSON (error at byte " + std::to_string(doc.errorByte) + ")"
+                          : std::string("holds a JSON ") + doc.value.type_name() + ", not an object";
+        } else {
+            std::size_t notStrings = 0;
+            for (auto& [key, value] : doc.value.items()) {
                 if (value.is_string()) _values.emplace(key, value.get_ref<const std::string&>());
-                else ++dropped;
+                else ++notStrings;
             }
-            if (dropped == 0) return;
-            problem = "has " + std::to_string(dropped) + " value(s) that are not strings, dropped; " +
-                      std::to_string(_values.size()) + " kept";
+            std::vector<std::string> dropped = std::move(doc.dropped);
+            if (notStrings > 0) dropped.push_back(std::to_string(notStrings) + " value(s) that are not strings");
+            if (dropped.empty()) return;
+            problem = doc.syntaxError ? "is not UTF-8 JSON throughout (" : "is damaged (";
+            for (std::size_t i = 0; i < dropped.size(); ++i) problem += (i ? "; " : "") + dropped[i];
+            problem += "), dropped; " + std::to_string(_values.size()) + " kept";
         }
     }
 

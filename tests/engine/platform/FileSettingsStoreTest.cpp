@@ -130,8 +130,17 @@ TEST_F(FileSettingsStoreTest, UnusableFileIsBackedUpAndWhatCanBeKeptIsKept) {
          "4 value(s) that are not strings"},
         {"empty file", "", {}, "is empty"},
         {"truncated JSON", R"({"save":"{\"stars\":[1,)", {}, "not UTF-8 JSON"},
-        {"text after the object", R"({"a":"x"} {"b":"y"})", {}, "not UTF-8 JSON"},
-        {"ill-formed UTF-8 in a value", "{\"a\":\"\xC3\x28\"}", {}, "not UTF-8 JSON"},
+        // One fault costs only the member it is in.
+        {"text after the object", R"({"a":"x"} {"b":"y"})", {{"a", "x"}}, "text after the document"},
+        {"ill-formed UTF-8 in a value", "{\"a\":\"\xC3\x28\"}", {{"a", "\xEF\xBF\xBD("}},
+         "bytes that are not UTF-8, replaced"},
+        {"a bad byte in an unrelated key", "{\"save\":\"kept\",\"n\xFFte\":\"x\"}", {{"save", "kept"}},
+         "a member whose key is not UTF-8 text"},
+        {"a lone surrogate in an unrelated key", R"({"\udc00":"x","save":"kept"})", {{"save", "kept"}},
+         "a member whose key is not UTF-8 text"},
+        {"NaN and 1e999", R"({"save":"kept","a":NaN,"b":1e999})", {{"save", "kept"}}, "b (not a finite number)"},
+        {"a repeated key", R"({"k":"1","save":"kept","k":"2"})", {{"k", "2"}, {"save", "kept"}},
+         "k (twice; the last kept)"},
     };
     int n = 0;
     for (const auto& c : cases) {
