@@ -13,6 +13,8 @@
 //                             through the event system (an error if nothing by that name
 //                             can be hit there)
 //   key escape                the back key, released
+//   pause | resume            the application goes to the background | comes back, then one frame
+//   resize WIDTH HEIGHT       the screen takes that size in pixels, then one frame
 //   expect-scene NAME         the open scene is NAME
 //   expect-text NAME TEXT     the text shown by object NAME is TEXT (rest of the line)
 //   dump FILE                 the runtime's state as JSON

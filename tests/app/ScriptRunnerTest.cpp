@@ -1,6 +1,7 @@
 // The automation runner's script language: commands that work, and lines that must stop the
 // script with their line number and a clear message.
 #include "app/ScriptRunner.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -32,6 +33,17 @@ TEST_F(ScriptRunnerTest, CommandsRunAndTimePasses) {
     EXPECT_NEAR(rt.time().realtimeSinceStartup, 1.0, 1e-3);
 }
 
+TEST_F(ScriptRunnerTest, TheScreenChangesSizeAndTheApplicationGoesAwayAndBack) {
+    struct Listener : engine::Component {
+        std::vector<bool> heard;
+        void onApplicationPause(bool paused) override { heard.push_back(paused); }
+    };
+    auto& heard = rt.createObject("Listener").addComponent<Listener>();
+    ASSERT_TRUE(runner.runText("resize 640 1136\npause\nresume\n").ok);
+    EXPECT_EQ(rt.screenSize(), glm::ivec2(640, 1136));
+    EXPECT_EQ(heard.heard, (std::vector<bool>{true, false}));
+}
+
 TEST_F(ScriptRunnerTest, QuitStopsTheScriptThere) {
     const auto r = runner.runText("frames 1\nquit\nexpect-scene nowhere\n");
     EXPECT_TRUE(r.ok);
@@ -53,6 +65,9 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirNumberAndAMessage) {
         {"press 10\n", 1, "press needs X Y"},
         {"swipe 1 2 3 4\n", 1, "swipe needs X1 Y1 X2 Y2 SECONDS"},
         {"key enter\n", 1, "key knows only \"escape\""},
+        {"pause now\n", 1, "pause takes nothing"},
+        {"resize 99999 640\n", 1, "resize needs WIDTH HEIGHT, each from 16 to 8192"},
+        {"resize 640\n", 1, "resize needs WIDTH HEIGHT"},
         {"frames 2\nexpect-scene game\n", 2, "expected scene \"game\" but \"menu\" is open"},
         {"expect-text Title Something Else\n", 1, "expected \"Title\" to show \"Something Else\" but it shows \"Quobble Tennis\""},
         {"expect-text Nobody Hi\n", 1, "no active object named \"Nobody\""},
