@@ -180,7 +180,7 @@ void GameGUI::update() {
         // point at depth 0 onto itself), then the trail's own unit further.
         if (down) fingerTrail->transform().setPosition(GUICamera->screenToWorldPoint({p.x, p.y, 1}) + glm::vec3(0, 0, 1));
     }
-    if (input.getKeyUp(engine::Key::Escape)) {
+    if (input.getKeyUp(engine::Key::Escape) && !_leaving) {
         if (isPaused || matchOver()) gotoMenu_main();
         else toggleMenuPause();
     }
@@ -406,6 +406,7 @@ void GameGUI::onContinueWin() {
         onExit();
         return;
     }
+    _leaving = true;
     runtime().setTimeScale(1);
     fadeOut();
     invoke("gotoMenu_tournament", LoaderFade::kSwitchDelay);
@@ -438,6 +439,7 @@ void GameGUI::setSaturation(float val) {
 }
 
 void GameGUI::onExit() {
+    _leaving = true;
     runtime().setTimeScale(1);
     fadeOut();
     invoke("gotoMenu_main", LoaderFade::kSwitchDelay);
@@ -458,6 +460,7 @@ void GameGUI::leaveFor(const char* scene) {
 }
 
 void GameGUI::onApplicationPause(bool paused) {
+    if (_leaving) return;
     if (paused && isPaused) toggleMenuPause();
     else if (!paused && !isPaused && !matchOver()) toggleMenuPause();
 }
