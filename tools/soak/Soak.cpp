@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 
 // The sanitizers' hook for their report's last moment; absent from a plain build.
@@ -144,32 +145,34 @@ void Soak::randomAction() {
     }
     const glm::ivec2 size = _runtime.screenSize();
     const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-    const int roll = pick(100);
-    if (roll < 35) {
+    // Mostly play (time passing, swipes on the ball), now and then a control: a tap on every
+    // other action would leave each match through its pause menu within seconds.
+    const int roll = pick(1000);
+    if (roll < 400) {
         act("frames " + std::to_string(1 + pick(90)));
-    } else if (roll < 47 && !ui.empty()) {
+    } else if (roll < 430 && !ui.empty()) {
         const auto* c = ui[static_cast<std::size_t>(pick(static_cast<int>(ui.size())))];
         const std::string at = point(c->centre.x, c->centre.y);
         if (act("press " + at) && act("frames " + std::to_string(pick(6)))) act("release " + at);
-    } else if (roll < 82 && !world.empty()) {
+    } else if (roll < 830 && !world.empty()) {
         // A swipe that starts on the ball (or whatever takes swipes): mostly away from the player.
         const auto* c = world[static_cast<std::size_t>(pick(static_cast<int>(world.size())))];
         const float x2 = c->centre.x + uniform(-0.3f, 0.3f) * w, y2 = c->centre.y + uniform(-0.05f, 0.7f) * h;
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%.2f", uniform(0.03f, 0.6f));
         act("swipe " + point(c->centre.x, c->centre.y) + " " + point(x2, y2) + " " + seconds);
-    } else if (roll < 90) {
+    } else if (roll < 920) {
         char seconds[16];
         std::snprintf(seconds, sizeof seconds, "%.2f", uniform(0.0f, 0.5f));
         act("swipe " + point(uniform(0, w), uniform(0, h)) + " " + point(uniform(-0.1f * w, 1.1f * w), uniform(-0.1f * h, 1.1f * h)) +
             " " + seconds);
-    } else if (roll < 94) {
+    } else if (roll < 970) {
         // A stray touch, held a while and let go somewhere else.
         if (act("press " + point(uniform(0, w), uniform(0, h))) && act("frames " + std::to_string(pick(30))))
             act("release " + point(uniform(0, w), uniform(0, h)));
-    } else if (roll < 97) {
+    } else if (roll < 980) {
         act("key escape");
-    } else if (roll < 99) {
+    } else if (roll < 995) {
         if (act("pause") && act("frames " + std::to_string(pick(120)))) act("resume");
     } else {
         const auto [sw, sh] = kSizes[static_cast<std::size_t>(pick(static_cast<int>(kSizes.size())))];
@@ -278,6 +281,7 @@ int Soak::run() {
             if (_options.matches > 0 ? _matches > _options.matches : clock() >= end) break;
             if (_missingScene) {
                 ++_restartsMissing;
+                ++_missingScenes[_missingSceneName];
                 restartAtRandom();
             } else if (engine::Application::quitRequested()) {
                 ++_restartsQuit;
@@ -289,11 +293,13 @@ int Soak::run() {
     }
     if (!_failed) checkSave();
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("quobble-soak: %s: %.1f game minutes, %ld match(es), %ld action(s), %ld restart(s) for a missing scene%s%s, "
+    std::string missing;
+    for (const auto& [name, count] : _missingScenes) missing += (missing.empty() ? " (" : ", ") + name + " " + std::to_string(count);
+    if (!missing.empty()) missing += ")";
+    std::printf("quobble-soak: %s: %.1f game minutes, %ld match(es), %ld action(s), %ld restart(s) for a missing scene%s, "
                 "%ld for a quit, %ld save check(s), live heap %zu bytes after warm-up (peak %zu), %.1f s\n",
-                _failed ? "FAILED" : "ok", clock() / 60, _matches, _actions, _restartsMissing,
-                _missingSceneName.empty() ? "" : " such as ", _missingSceneName.c_str(), _restartsQuit, _saveChecks,
-                _heapBaseline, _heapPeak, realSeconds);
+                _failed ? "FAILED" : "ok", clock() / 60, _matches, _actions, _restartsMissing, missing.c_str(), _restartsQuit,
+                _saveChecks, _heapBaseline, _heapPeak, realSeconds);
     return _failed ? 1 : 0;
 }
 

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 
@@ -82,6 +83,7 @@ private:
     long _matches = 0;
     long _actions = 0;
     long _restartsMissing = 0;
+    std::map<std::string, long> _missingScenes; // by name: menu_tournament follows a won match
     long _restartsQuit = 0;
     long _saveChecks = 0;
     bool _failed = false;
