@@ -282,6 +282,9 @@ bool FileSettingsStore::writeFile(std::string& error) {
 }
 
 bool FileSettingsStore::flush() {
+    // Once another writer was seen, this store's values may be older than the file: it never
+    // writes, even after that writer is gone.
+    if (_busyReported) return false;
     if (_lock.state() != DataDirectoryLock::State::Held) {
         std::error_code ec;
         std::filesystem::create_directories(_dir, ec); // writeFile says so if this failed

@@ -16,7 +16,8 @@
 //
 // One writer per data directory (DataDirectoryLock). A store that finds the directory held
 // by another (a second instance of the game) reads the values, says so in one log line and
-// never writes: flush() returns false, temporaries and damaged files are left to the writer.
+// never writes, not even once that writer has gone (its values may be older than the file):
+// flush() returns false, temporaries and damaged files are left to the writer.
 // Only the writer removes leftover temporaries, which no live writer can then own.
 //
 // Keys and values must be UTF-8 (the file is JSON); setString refuses anything else with
@@ -67,7 +68,7 @@ private:
     std::map<std::string, std::string, std::less<>> _values;
     bool _backupPending = false;
     DataDirectoryLock _lock;
-    bool _busyReported = false;
+    bool _busyReported = false; // another writer was seen: this store never writes
 };
 
 } // namespace engine

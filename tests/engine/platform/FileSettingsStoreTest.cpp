@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <fcntl.h>
@@ -363,6 +364,22 @@ TEST_F(FileSettingsStoreTest, ASecondStoreOnTheDirectoryNeitherSavesNorRemovesTh
     first.setString("k", "first again");
     EXPECT_TRUE(first.flush());
     EXPECT_EQ((Values{{"k", "first again"}}), fileValues(prefsIn(dir)));
+}
+
+// A second store never writes, even once the first is gone: what it holds may be older than
+// what the first saved since.
+TEST_F(FileSettingsStoreTest, ASecondStoreStaysReadOnlyAfterTheFirstIsGone) {
+    const fs::path dir = scratch.path();
+    auto first = std::make_unique<FileSettingsStore>(dir);
+    first->setString("k", "old");
+    ASSERT_TRUE(first->flush());
+    LogCapture log;
+    FileSettingsStore second(dir);
+    first->setString("k", "newer progress");
+    ASSERT_TRUE(first->flush());
+    first.reset();
+    EXPECT_FALSE(second.flush());
+    EXPECT_EQ((Values{{"k", "newer progress"}}), fileValues(prefsIn(dir)));
 }
 
 // The directory is free again as soon as its writer is gone, however it went.
