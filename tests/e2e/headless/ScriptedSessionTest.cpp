@@ -14,7 +14,9 @@
 namespace game::testing {
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(__FILE__).parent_path();
+// Absolute: the game runs in a directory of its own, and __FILE__ may be relative to the build
+// (a compiler cache rewrites it so).
+const std::filesystem::path kScripts = std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path());
 
 class ScriptedSessionTest : public ::testing::Test {
 protected:
