@@ -191,6 +191,7 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
         if (!argc(5) || !toFloat(t[1], x1) || !toFloat(t[2], y1) || !toFloat(t[3], x2) || !toFloat(t[4], y2) ||
             !toSeconds(t[5], s))
             return fail("swipe needs X1 Y1 X2 Y2 SECONDS (SECONDS from 0 to 86400)");
+        if (_dryRun) return {}; // a day-long swipe would queue millions of drags for nothing
         input.pointerDown({x1, y1});
         frames(1);
         const int n = std::max(1, framesFor(s, _fps));
