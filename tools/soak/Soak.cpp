@@ -297,7 +297,7 @@ int Soak::run() {
     for (const auto& [name, count] : _missingScenes) missing += (missing.empty() ? " (" : ", ") + name + " " + std::to_string(count);
     if (!missing.empty()) missing += ")";
     std::printf("quobble-soak: %s: %.1f game minutes, %ld match(es), %ld action(s), %ld restart(s) for a missing scene%s, "
-                "%ld for a quit, %ld save check(s), live heap %zu bytes after warm-up (peak %zu), %.1f s\n",
+                "%ld for a quit, %ld save check(s), live heap peaking at %zu bytes in the warm-up and %zu after it, %.1f s\n",
                 _failed ? "FAILED" : "ok", clock() / 60, _matches, _actions, _restartsMissing, missing.c_str(), _restartsQuit,
                 _saveChecks, _heapBaseline, _heapPeak, realSeconds);
     return _failed ? 1 : 0;
