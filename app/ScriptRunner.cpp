@@ -226,13 +226,13 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
     } else if (cmd == "pause" || cmd == "resume") {
         if (!argc(0)) return fail(cmd + " takes nothing");
         // The application going to the background and back, as the platform tells it.
-        _runtime.notifyApplicationPause(cmd == "pause");
+        if (!_dryRun) _runtime.notifyApplicationPause(cmd == "pause");
         frames(1);
     } else if (cmd == "resize") {
         int w, h;
         if (!argc(2) || !toInt(t[1], w) || !toInt(t[2], h) || w < 16 || h < 16 || w > 8192 || h > 8192)
             return fail("resize needs WIDTH HEIGHT, each from 16 to 8192");
-        _runtime.setScreenSize(w, h);
+        if (!_dryRun) _runtime.setScreenSize(w, h);
         frames(1);
     } else if (cmd == "expect-scene") {
         if (!argc(1)) return fail("expect-scene needs NAME");

@@ -54,8 +54,9 @@ public:
     Result runFile(const std::string& path);
     Result runText(const std::string& text);
 
-    // Reads and checks every line without running a frame or writing a file (the fuzzer's
-    // way through the reader); the pointer events still go to the input queue.
+    // Reads and checks every line without running a frame, writing a file, pausing or
+    // resizing (the fuzzer's way through the reader); taps are still aimed through the event
+    // system and pointer events still go to the input queue.
     void setDryRun(bool dryRun) { _dryRun = dryRun; }
 
     void addDumpSection(std::string name, std::function<nlohmann::ordered_json()> fn);
