@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "game/career/RosterTable.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -23,6 +25,32 @@ bool floatNumber(const std::string& s, float& out) {
         return false;
     }
 }
+bool knownCharacter(const std::string& alias) {
+    for (const auto& row : game::RosterTable::rows())
+        if (row.alias == alias) return true;
+    return false;
+}
+
+// What no single option can see: the options together, and the characters by name. Said
+// here, where the usage line is printed, rather than as a failure further in.
+bool validate(const CommandLine& c, bool dataDirGiven, std::string& error) {
+    for (const auto& [option, alias] : {std::pair{"--player", &c.player}, std::pair{"--opponent", &c.opponent}}) {
+        if (!knownCharacter(*alias)) {
+            error = "unknown character \"" + *alias + "\" for " + option;
+            return false;
+        }
+    }
+    if (c.player == c.opponent) {
+        error = "--player and --opponent must be different characters";
+        return false;
+    }
+    if (c.simulate == "match" && dataDirGiven) {
+        error = "--data-dir has no effect with --simulate match: a simulated match never touches saved progress";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* CommandLine::usage() {
@@ -33,6 +61,7 @@ const char* CommandLine::usage() {
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
+    bool dataDirGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -44,16 +73,25 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         if (a == "--headless") c.headless = true;
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--seed") { if (!value(v) || !number(v, c.seed)) { if (error.empty()) error = "--seed needs a whole number"; return std::nullopt; } }
-        else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
+        else if (a == "--data-dir") {
+            if (!value(c.dataDir)) return std::nullopt;
+            if (c.dataDir.empty()) { error = "--data-dir needs a directory"; return std::nullopt; }
+            dataDirGiven = true;
+        }
         else if (a == "--scene") { if (!value(c.scene)) return std::nullopt; }
-        else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
+        else if (a == "--script") {
+            if (!value(c.script)) return std::nullopt;
+            if (c.script.empty()) { error = "--script needs a file"; return std::nullopt; }
+        }
         else if (a == "--fps") {
             if (!value(v) || !number(v, c.fps) || c.fps < 1 || c.fps > 1000) { if (error.empty()) error = "--fps needs a number from 1 to 1000"; return std::nullopt; }
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
-            if (x == std::string::npos || !number(v.substr(0, x), c.width) || !number(v.substr(x + 1), c.height) || c.width < 16 || c.height < 16) {
-                error = "--size needs WIDTHxHEIGHT";
+            // Beyond 8192 a side the window system refuses the surface and ends the process.
+            if (x == std::string::npos || !number(v.substr(0, x), c.width) || !number(v.substr(x + 1), c.height) ||
+                c.width < kMinSide || c.height < kMinSide || c.width > kMaxSide || c.height > kMaxSide) {
+                error = "--size needs WIDTHxHEIGHT, each from " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide);
                 return std::nullopt;
             }
         } else if (a == "--simulate") {
@@ -72,6 +110,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (!validate(c, dataDirGiven, error)) return std::nullopt;
     return c;
 }
 

@@ -5,6 +5,7 @@
 //                  [--venue N] [--skill S]]
 //                  [--simulate tournament [--player ALIAS] [--venue N] [--skill S] [--tournaments K]]
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ struct CommandLine {
     int tournaments = 1;   // --simulate tournament: how many, one after another
     int width = 1136, height = 640;
     bool help = false;
+
+    // The window's size in pixels, each side.
+    static constexpr int kMinSide = 16;
+    static constexpr int kMaxSide = 8192;
 
     // Parses argv; on a bad argument returns nullopt and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

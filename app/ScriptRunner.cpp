@@ -11,8 +11,11 @@
 #include "engine/ui/ScreenProbe.h"
 #include "game/players/AutoPlayer.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +56,11 @@ bool toInt(const std::string& s, int& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+// A duration a session can honour: at most a day of game time. Anything longer (or not a
+// number) would either run for hours or wrap the frame count and end at once.
+constexpr float kMaxScriptSeconds = 86400;
+bool toSeconds(const std::string& s, float& out) { return toFloat(s, out) && out >= 0 && out <= kMaxScriptSeconds; }
+int framesFor(float seconds, int fps) { return static_cast<int>(std::lround(static_cast<double>(seconds) * fps)); }
 // The text after the first `skip` tokens of the line, untouched.
 std::string restAfter(const std::string& line, int skip) {
     std::size_t i = 0;
@@ -111,6 +119,7 @@ void ScriptRunner::addDumpSection(std::string name, std::function<nlohmann::orde
 }
 
 void ScriptRunner::frames(int n) {
+    if (_dryRun) return;
     const float dt = 1.0f / static_cast<float>(_fps);
     for (int i = 0; i < n; ++i) {
         tickAutoplayer();
@@ -151,10 +160,14 @@ nlohmann::ordered_json ScriptRunner::dump() const {
 }
 
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return {false, false, 0, "cannot read script " + path};
+    // A directory opens as a stream that reads nothing: it would pass as an empty script.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {false, false, 0, "cannot read script " + path + ": " + (ec ? ec.message() : "it is not a file")};
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
-    ss << in.rdbuf();
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) return {false, false, 0, "cannot read script " + path + ": " + std::strerror(errno)};
     return runText(ss.str());
 }
 
@@ -181,13 +194,15 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
     auto argc = [&](std::size_t n) { return t.size() == n + 1; };
     auto& input = _runtime.input();
 
+    const int maxFrames = framesFor(kMaxScriptSeconds, _fps);
     if (cmd == "wait") {
         float s;
-        if (!argc(1) || !toFloat(t[1], s) || s < 0) return fail("wait needs SECONDS");
-        frames(static_cast<int>(std::lround(s * static_cast<float>(_fps))));
+        if (!argc(1) || !toSeconds(t[1], s)) return fail("wait needs SECONDS from 0 to 86400");
+        frames(framesFor(s, _fps));
     } else if (cmd == "frames") {
         int n;
-        if (!argc(1) || !toInt(t[1], n) || n < 0) return fail("frames needs a count");
+        if (!argc(1) || !toInt(t[1], n) || n < 0 || n > maxFrames)
+            return fail("frames needs a count from 0 to " + std::to_string(maxFrames));
         frames(n);
     } else if (cmd == "press" || cmd == "drag" || cmd == "release") {
         float x, y;
@@ -199,11 +214,12 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
     } else if (cmd == "swipe") {
         float x1, y1, x2, y2, s;
         if (!argc(5) || !toFloat(t[1], x1) || !toFloat(t[2], y1) || !toFloat(t[3], x2) || !toFloat(t[4], y2) ||
-            !toFloat(t[5], s) || s < 0)
-            return fail("swipe needs X1 Y1 X2 Y2 SECONDS");
+            !toSeconds(t[5], s))
+            return fail("swipe needs X1 Y1 X2 Y2 SECONDS (SECONDS from 0 to 86400)");
+        if (_dryRun) return {}; // a day-long swipe would queue millions of drags for nothing
         input.pointerDown({x1, y1});
         frames(1);
-        const int n = std::max(1, static_cast<int>(std::lround(s * static_cast<float>(_fps))));
+        const int n = std::max(1, framesFor(s, _fps));
         for (int i = 1; i <= n; ++i) {
             const float k = static_cast<float>(i) / static_cast<float>(n);
             input.pointerMove({x1 + (x2 - x1) * k, y1 + (y2 - y1) * k});
@@ -232,6 +248,17 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
         if (!argc(1) || t[1] != "escape") return fail("key knows only \"escape\"");
         input.keyUp(engine::Key::Escape);
         frames(1);
+    } else if (cmd == "pause" || cmd == "resume") {
+        if (!argc(0)) return fail(cmd + " takes nothing");
+        // The application going to the background and back, as the platform tells it.
+        if (!_dryRun) _runtime.notifyApplicationPause(cmd == "pause");
+        frames(1);
+    } else if (cmd == "resize") {
+        int w, h;
+        if (!argc(2) || !toInt(t[1], w) || !toInt(t[2], h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+            return fail("resize needs WIDTH HEIGHT, each from 16 to 8192");
+        if (!_dryRun) _runtime.setScreenSize(w, h);
+        frames(1);
     } else if (cmd == "expect-scene") {
         if (!argc(1)) return fail("expect-scene needs NAME");
         const auto& scenes = _runtime.scenes();
@@ -247,16 +274,21 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
         if (*text != expected) return fail("expected \"" + t[1] + "\" to show \"" + expected + "\" but it shows \"" + *text + "\"");
     } else if (cmd == "dump") {
         if (!argc(1)) return fail("dump needs FILE");
-        std::ofstream out(t[1]);
-        if (!out) return fail("dump: cannot write " + t[1]);
-        out << dump().dump(2) << "\n";
+        if (!_dryRun) {
+            std::ofstream out(t[1]);
+            if (out) out << dump().dump(2) << "\n";
+            // A full disk shows only when the buffer reaches the file: at the flush or the close.
+            if (out) out.close();
+            if (!out) return fail("dump: cannot write " + t[1] + ": " + std::strerror(errno));
+        }
     } else if (cmd == "screenshot") {
         if (!argc(1)) return fail("screenshot needs FILE");
         if (!screenshot) return fail("screenshot: no window (run without --headless)");
-        if (!screenshot(t[1])) return fail("screenshot: could not write " + t[1]);
+        if (!_dryRun && !screenshot(t[1])) return fail("screenshot: could not write " + t[1]);
     } else if (cmd == "wait-scene" || cmd == "wait-active") {
         float limit = 900;
-        if ((!argc(1) && !argc(2)) || (argc(2) && (!toFloat(t[2], limit) || limit < 0))) return fail(cmd + " needs NAME [SECONDS]");
+        if ((!argc(1) && !argc(2)) || (argc(2) && !toSeconds(t[2], limit))) return fail(cmd + " needs NAME [SECONDS from 0 to 86400]");
+        if (_dryRun) return {}; // no frames run, so nothing could ever appear
         const bool scene = cmd == "wait-scene";
         auto reached = [&] {
             if (!scene) return _runtime.find(t[1]) != nullptr;

@@ -3,7 +3,8 @@
 // line; blank lines and lines starting with '#' are skipped; a token with spaces is written
 // in double quotes. Screen coordinates are pixels with the origin at the bottom left.
 //
-//   wait SECONDS              run frames for that many seconds of real time
+//   wait SECONDS              run frames for that many seconds of real time (at most a
+//                             day, 86400 s; so is any other duration or frame count)
 //   frames N                  run N frames
 //   press X Y | drag X Y | release X Y
 //                             one pointer event, then one frame
@@ -12,6 +13,8 @@
 //                             through the event system (an error if nothing by that name
 //                             can be hit there)
 //   key escape                the back key, released
+//   pause | resume            the application goes to the background | comes back, then one frame
+//   resize WIDTH HEIGHT       the screen takes that size in pixels, then one frame
 //   expect-scene NAME         the open scene is NAME
 //   expect-text NAME TEXT     the text shown by object NAME is TEXT (rest of the line)
 //   dump FILE                 the runtime's state as JSON
@@ -64,6 +67,11 @@ public:
     Result runFile(const std::string& path);
     Result runText(const std::string& text);
 
+    // Reads and checks every line without running a frame, writing a file, pausing or
+    // resizing (the fuzzer's way through the reader); taps are still aimed through the event
+    // system and pointer events still go to the input queue.
+    void setDryRun(bool dryRun) { _dryRun = dryRun; }
+
     void addDumpSection(std::string name, std::function<nlohmann::ordered_json()> fn);
     // Where a tap lands on an object; the default knows colliders, UI rectangles and positions.
     std::optional<glm::vec2> screenCentre(engine::GameObject& object) const;
@@ -83,6 +91,7 @@ private:
 
     engine::Runtime& _runtime;
     int _fps;
+    bool _dryRun = false;
     std::vector<DumpSection> _sections;
     std::optional<float> _autoplaySkill;
     // One autoplayer per match: it keeps what it saw of that match's ball.

@@ -1,14 +1,17 @@
 #include "engine/platform/FileSettingsStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonSalvage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -46,22 +49,51 @@ bool isUtf8(std::string_view s) {
     return true;
 }
 
-// Reads the whole file. Returns 0, or the errno that stopped it (ENOENT: no file).
-int readFile(const std::filesystem::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+// Why a file was not read, when it was not.
+enum class ReadResult { Ok, Absent, NotRegular, TooLarge, Failed };
+
+// Reads the whole file, if it is a regular file of at most kMaxFileBytes. Opened without
+// blocking, so that a FIFO in its place cannot stall start-up; a device (a link to
+// /dev/zero, say) is never read at all. `err` receives the errno of a failure.
+ReadResult readFile(const std::filesystem::path& path, std::string& out, int& err) {
+    err = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        err = errno;
+        return err == ENOENT || err == ENOTDIR ? ReadResult::Absent : ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadResult::NotRegular;
+    }
+    if (st.st_size > static_cast<off_t>(FileSettingsStore::kMaxFileBytes)) {
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
     char buffer[16384];
-    int err = 0;
+    ReadResult result = ReadResult::Ok;
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) { out.append(buffer, static_cast<std::size_t>(n)); continue; }
+        if (n > 0) {
+            out.append(buffer, static_cast<std::size_t>(n));
+            // Still growing while it is read: whatever it is, it is not our file.
+            if (out.size() > FileSettingsStore::kMaxFileBytes) { result = ReadResult::TooLarge; break; }
+            continue;
+        }
         if (n == 0) break;
         if (errno == EINTR) continue;
         err = errno;
+        result = ReadResult::Failed;
         break;
     }
     ::close(fd);
-    return err;
+    return result;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -104,12 +136,22 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir)
     : _dir(std::move(dataDir)), _file(_dir / kFileName) {
-    removeStaleTemporaries();
+    // A missing directory is locked when the first flush creates it.
+    if (_lock.acquire(_dir) == DataDirectoryLock::State::Busy) reportBusy();
+    // Only the directory's writer may tidy it: a temporary of a live writer is its next save.
+    if (_lock.mayWrite()) removeStaleTemporaries();
     load();
 }
 
+void FileSettingsStore::reportBusy() {
+    if (_busyReported) return;
+    _busyReported = true;
+    Log::warning("settings: another instance of the game is using " + _dir.string() +
+                 "; this one will not save its progress");
+}
+
 void FileSettingsStore::removeStaleTemporaries() {
-    // A process killed during a flush leaves its temporary behind; nothing else uses them.
+    // A process killed during a flush leaves its temporary behind; no live writer owns one.
     std::error_code ec;
     for (std::filesystem::directory_iterator it(_dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -123,33 +165,47 @@ void FileSettingsStore::removeStaleTemporaries() {
 void FileSettingsStore::load() {
     std::string bytes;
     std::string problem;
-    const int readErr = readFile(_file, bytes);
-    if (readErr == ENOENT || readErr == ENOTDIR) return; // first run
-    if (readErr != 0) {
+    int readErr = 0;
+    const ReadResult read = readFile(_file, bytes, readErr);
+    if (read == ReadResult::Absent) return; // first run
+    if (read == ReadResult::NotRegular) {
+        problem = "is not a regular file";
+        bytes.clear();
+    } else if (read == ReadResult::TooLarge) {
+        problem = "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        bytes.clear();
+    } else if (read == ReadResult::Failed) {
         problem = "cannot be read (" + errnoText(readErr) + ")";
     } else if (bytes.empty()) {
         problem = "is empty";
     } else {
-        nlohmann::json doc;
-        try {
-            doc = nlohmann::json::parse(bytes);
-        } catch (const nlohmann::json::parse_error& e) {
-            problem = "is not UTF-8 JSON (error at byte " + std::to_string(e.byte) + ")";
-        }
-        if (problem.empty() && !doc.is_object()) {
-            problem = std::string("holds a JSON ") + doc.type_name() + ", not an object";
-        } else if (problem.empty()) {
-            std::size_t dropped = 0;
-            for (auto& [key, value] : doc.items()) {
+        // Whatever can be read is kept: one bad byte must not cost every other value.
+        JsonSalvage::Result doc = JsonSalvage::read(bytes);
+        if (!doc.value.is_object()) {
+            problem = doc.syntaxError && doc.value.is_null()
+                          ? "is not UTF-8 JSON (error at byte " + std::to_string(doc.errorByte) + ")"
+                          : std::string("holds a JSON ") + doc.value.type_name() + ", not an object";
+        } else {
+            std::size_t notStrings = 0;
+            for (auto& [key, value] : doc.value.items()) {
                 if (value.is_string()) _values.emplace(key, value.get_ref<const std::string&>());
-                else ++dropped;
+                else ++notStrings;
             }
-            if (dropped == 0) return;
-            problem = "has " + std::to_string(dropped) + " value(s) that are not strings, dropped; " +
-                      std::to_string(_values.size()) + " kept";
+            std::vector<std::string> dropped = std::move(doc.dropped);
+            if (notStrings > 0) dropped.push_back(std::to_string(notStrings) + " value(s) that are not strings");
+            if (dropped.empty()) return;
+            problem = doc.syntaxError ? "is not UTF-8 JSON throughout (" : "is damaged (";
+            for (std::size_t i = 0; i < dropped.size(); ++i) problem += (i ? "; " : "") + dropped[i];
+            problem += "), dropped; " + std::to_string(_values.size()) + " kept";
         }
     }
 
+    if (!_lock.mayWrite()) {
+        // The directory's writer deals with it; this store only reads.
+        Log::error("settings: " + _file.string() + " " + problem + "; starting with " +
+                   std::to_string(_values.size()) + " value(s)");
+        return;
+    }
     std::filesystem::path backup;
     std::string error;
     if (!moveAside(backup, error)) {
@@ -226,6 +282,17 @@ bool FileSettingsStore::writeFile(std::string& error) {
 }
 
 bool FileSettingsStore::flush() {
+    // Once another writer was seen, this store's values may be older than the file: it never
+    // writes, even after that writer is gone.
+    if (_busyReported) return false;
+    if (_lock.state() != DataDirectoryLock::State::Held) {
+        std::error_code ec;
+        std::filesystem::create_directories(_dir, ec); // writeFile says so if this failed
+        if (_lock.acquire(_dir) == DataDirectoryLock::State::Busy) {
+            reportBusy();
+            return false;
+        }
+    }
     if (_backupPending) {
         std::filesystem::path backup;
         std::string error;

@@ -11,9 +11,19 @@
 // stays in the backup); otherwise the store starts empty. If the backup cannot be made,
 // flush() refuses to replace the file until it can.
 //
+// Only a regular file of at most kMaxFileBytes is read; anything else in its place (a FIFO,
+// a link to a device, a directory, a huge file) is unusable like a damaged file.
+//
+// One writer per data directory (DataDirectoryLock). A store that finds the directory held
+// by another (a second instance of the game) reads the values, says so in one log line and
+// never writes, not even once that writer has gone (its values may be older than the file):
+// flush() returns false, temporaries and damaged files are left to the writer.
+// Only the writer removes leftover temporaries, which no live writer can then own.
+//
 // Keys and values must be UTF-8 (the file is JSON); setString refuses anything else with
 // a log line, so that one bad value can never make every later flush fail.
 
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/SettingsStore.h"
 
 #include <cstddef>
@@ -41,10 +51,13 @@ public:
     const std::filesystem::path& filePath() const { return _file; }
 
     static constexpr const char* kFileName = "prefs.json";
+    // Far above any save (a few hundred bytes), far below what could hurt to read.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
 private:
     void load();
     void removeStaleTemporaries();
+    void reportBusy();
     // Moves prefs.json to the first free "prefs.json.bad-N"; false (and `error` set) if
     // it could not.
     bool moveAside(std::filesystem::path& backup, std::string& error);
@@ -54,6 +67,8 @@ private:
     std::filesystem::path _file;
     std::map<std::string, std::string, std::less<>> _values;
     bool _backupPending = false;
+    DataDirectoryLock _lock;
+    bool _busyReported = false; // another writer was seen: this store never writes
 };
 
 } // namespace engine

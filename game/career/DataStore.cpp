@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/JsonSalvage.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/career/RosterTable.h"
 #include "game/career/SaveReader.h"
@@ -45,6 +46,15 @@ bool DataStore::muted = false;
 int DataStore::partidosGanados = 0;
 int DataStore::torneosGanados = 0;
 
+namespace {
+void countOne(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
+}
+} // namespace
+
+void DataStore::countMatchWon() { countOne(partidosGanados); }
+void DataStore::countTournamentWon() { countOne(torneosGanados); }
+
 void DataStore::Save() {
     auto& store = engine::SettingsStore::active();
     store.setString(SAVE_KEY, BuildJSON());
@@ -75,15 +85,18 @@ std::string DataStore::BuildJSON() {
 }
 
 void DataStore::ParseJSON(std::string_view data) {
-    const Json doc = Json::parse(data.begin(), data.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    // Every value that can be read is kept: a stray byte, a NaN or a repeated key costs only
+    // the member it is in.
+    engine::JsonSalvage::Result salvage = engine::JsonSalvage::read(data);
+    const Json& doc = salvage.value;
+    if (!doc.is_object() || (doc.empty() && salvage.syntaxError)) {
         CreateDefaults();
-        keepBackup(data, {doc.is_discarded() ? "everything (not valid JSON)"
-                                             : "everything (not a JSON object)"});
+        keepBackup(data, {salvage.syntaxError ? "everything (not valid JSON)" : "everything (not a JSON object)"});
         return;
     }
 
     SaveReader in(doc);
+    for (std::string& what : salvage.dropped) in.drop(std::move(what));
     if (auto v = in.flags("playersPlayed", kRosterSize))
         playersPlayed = std::move(*v);
     else

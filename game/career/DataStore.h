@@ -69,6 +69,10 @@ public:
 
     static int partidosGanados;
     static int torneosGanados;
+    // One more won match or tournament. The counters stop at the largest int: a count that
+    // wrapped would be saved and reported to the leaderboard as a negative number.
+    static void countMatchWon();
+    static void countTournamentWon();
 
 private:
     static void keepBackup(std::string_view original, const std::vector<std::string>& problems);

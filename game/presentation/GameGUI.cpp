@@ -180,7 +180,7 @@ void GameGUI::update() {
         // point at depth 0 onto itself), then the trail's own unit further.
         if (down) fingerTrail->transform().setPosition(GUICamera->screenToWorldPoint({p.x, p.y, 1}) + glm::vec3(0, 0, 1));
     }
-    if (input.getKeyUp(engine::Key::Escape)) {
+    if (input.getKeyUp(engine::Key::Escape) && !_leaving) {
         if (isPaused || matchOver()) gotoMenu_main();
         else toggleMenuPause();
     }
@@ -333,7 +333,7 @@ void GameGUI::win(Participant* a_player) {
         bloom.onUpdate = engine::Binding::to(*this, "setBloom");
         runtime().tweens().start(gameObject(), std::move(bloom));
         if (Global::tournament) Global::tournament->playRound(true);
-        ++DataStore::partidosGanados;
+        DataStore::countMatchWon();
         DataStore::Save();
         SocialUtil::reportScoreMatches(DataStore::partidosGanados);
         if (engine::AudioSource* music = Global::musicaLoop.get()) {
@@ -478,6 +478,7 @@ bool GameGUI::canLeaveFor(const char* scene) const {
 }
 
 void GameGUI::onApplicationPause(bool paused) {
+    if (_leaving) return;
     if (paused && isPaused) toggleMenuPause();
     else if (!paused && !isPaused && !matchOver()) toggleMenuPause();
 }

@@ -115,6 +115,9 @@ private:
     void tweenValue(float from, float to, float seconds, const char* operation, bool realTime, int ease, const char* then = nullptr);
     void fadeLoader(float from, float to, float seconds);
     bool _loaderFading = false;   // a loader fade began since the last pause (it may have ended)
+    // Exit or a way on was taken: the loader is coming down and the scene switch is due, so
+    // nothing may open the pause menu (it would stop the time the switch waits for).
+    bool _leaving = false;
     float _loaderFadeTarget = 0;
     bool _leaving = false; // the fade out to the next scene has begun
 };

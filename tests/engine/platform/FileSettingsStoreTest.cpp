@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,8 +131,17 @@ TEST_F(FileSettingsStoreTest, UnusableFileIsBackedUpAndWhatCanBeKeptIsKept) {
          "4 value(s) that are not strings"},
         {"empty file", "", {}, "is empty"},
         {"truncated JSON", R"({"save":"{\"stars\":[1,)", {}, "not UTF-8 JSON"},
-        {"text after the object", R"({"a":"x"} {"b":"y"})", {}, "not UTF-8 JSON"},
-        {"ill-formed UTF-8 in a value", "{\"a\":\"\xC3\x28\"}", {}, "not UTF-8 JSON"},
+        // One fault costs only the member it is in.
+        {"text after the object", R"({"a":"x"} {"b":"y"})", {{"a", "x"}}, "text after the document"},
+        {"ill-formed UTF-8 in a value", "{\"a\":\"\xC3\x28\"}", {{"a", "\xEF\xBF\xBD("}},
+         "bytes that are not UTF-8, replaced"},
+        {"a bad byte in an unrelated key", "{\"save\":\"kept\",\"n\xFFte\":\"x\"}", {{"save", "kept"}},
+         "a member whose key is not UTF-8 text"},
+        {"a lone surrogate in an unrelated key", R"({"\udc00":"x","save":"kept"})", {{"save", "kept"}},
+         "a member whose key is not UTF-8 text"},
+        {"NaN and 1e999", R"({"save":"kept","a":NaN,"b":1e999})", {{"save", "kept"}}, "b (not a finite number)"},
+        {"a repeated key", R"({"k":"1","save":"kept","k":"2"})", {{"k", "2"}, {"save", "kept"}},
+         "k (twice; the last kept)"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -282,6 +295,107 @@ TEST_F(FileSettingsStoreTest, RefusesKeysAndValuesThatAreNotUtf8) {
         EXPECT_EQ(1u, store.size());
     }
     EXPECT_TRUE(store.flush()) << "a refused value must not break later flushes";
+}
+
+// Only a regular file of a sensible size is read: a FIFO would block start-up for ever, a
+// link to a device could be read until memory runs out. Each is moved aside like any other
+// unusable file. The store is built in a child that an alarm ends, so a hang fails the case.
+TEST_F(FileSettingsStoreTest, OnlyARegularFileOfASensibleSizeIsRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* logFragment;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }, "is not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is not a regular file"},
+        {"a directory", [](const fs::path& f) { fs::create_directory(f); }, "is not a regular file"},
+        {"a file of 64 MiB", [](const fs::path& f) {
+             ScratchDirectory::write(f, "{}");
+             fs::resize_file(f, 64u << 20);
+         }, "is larger than"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch / ("case" + std::to_string(n++));
+        fs::create_directory(dir);
+        c.make(prefsIn(dir));
+        const int failed = ChildProcess::run([&] {
+            ::alarm(10);
+            LogCapture log;
+            FileSettingsStore store(dir);
+            if (log.count(c.logFragment) != 1 || log.count("prefs.json.bad-1") != 1) return 1;
+            if (store.size() != 0) return 2;
+            store.setString("k", "v");
+            return store.flush() ? 0 : 3;
+        });
+        EXPECT_EQ(0, failed) << "check " << failed << " failed (128 + 14: the start-up hung)";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(backupIn(dir, 1)))) << "the original was not kept aside";
+        ASSERT_EQ(fs::file_type::regular, fs::symlink_status(prefsIn(dir)).type());
+        EXPECT_EQ((Values{{"k", "v"}}), fileValues(prefsIn(dir)));
+    }
+}
+
+// One writer per data directory. A second store on it (a second instance of the game) reads
+// what is there, says once that it will not save, and leaves the first one's files alone:
+// its temporary (about to be renamed over prefs.json) and prefs.json itself.
+TEST_F(FileSettingsStoreTest, ASecondStoreOnTheDirectoryNeitherSavesNorRemovesTheFirstOnesFiles) {
+    const fs::path dir = scratch.path();
+    FileSettingsStore first(dir);
+    first.setString("k", "first");
+    ASSERT_TRUE(first.flush());
+    ScratchDirectory::write(dir / "prefs.json.tmp-Live01", R"({"k":"first, being written"})");
+
+    const int failed = ChildProcess::run([&] {
+        LogCapture log;
+        FileSettingsStore second(dir);
+        if (log.count("another instance") != 1) return 1;
+        if (second.getString("k") != "first") return 2;
+        second.setString("k", "second");
+        if (second.flush() || second.flush()) return 3;
+        if (log.lines().size() != 1) return 4; // said once, not at every save
+        return 0;
+    });
+    EXPECT_EQ(0, failed) << "check " << failed << " failed";
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp-Live01")) << "a live writer's temporary was removed";
+    EXPECT_EQ((Values{{"k", "first"}}), fileValues(prefsIn(dir)));
+
+    first.setString("k", "first again");
+    EXPECT_TRUE(first.flush());
+    EXPECT_EQ((Values{{"k", "first again"}}), fileValues(prefsIn(dir)));
+}
+
+// A second store never writes, even once the first is gone: what it holds may be older than
+// what the first saved since.
+TEST_F(FileSettingsStoreTest, ASecondStoreStaysReadOnlyAfterTheFirstIsGone) {
+    const fs::path dir = scratch.path();
+    auto first = std::make_unique<FileSettingsStore>(dir);
+    first->setString("k", "old");
+    ASSERT_TRUE(first->flush());
+    LogCapture log;
+    FileSettingsStore second(dir);
+    first->setString("k", "newer progress");
+    ASSERT_TRUE(first->flush());
+    first.reset();
+    EXPECT_FALSE(second.flush());
+    EXPECT_EQ((Values{{"k", "newer progress"}}), fileValues(prefsIn(dir)));
+}
+
+// The directory is free again as soon as its writer is gone, however it went.
+TEST_F(FileSettingsStoreTest, TheNextStoreWritesOnceTheFirstIsGone) {
+    const fs::path dir = scratch.path();
+    { FileSettingsStore first(dir); first.setString("k", "1"); ASSERT_TRUE(first.flush()); }
+    EXPECT_EQ(9, ChildProcess::run([&] {
+        FileSettingsStore killed(dir);
+        ::raise(SIGKILL);
+        return 0;
+    }) - 128);
+    LogCapture log;
+    FileSettingsStore next(dir);
+    next.setString("k", "2");
+    EXPECT_TRUE(next.flush());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -57,16 +60,23 @@ namespace fs = std::filesystem;
     }
 }
 
-// Kills the game at random moments while it saves through the file store. Every restart
-// must find a sound save document (never a damaged one set aside), and progress never
-// goes back by more than what the killed process had not yet flushed.
+// Kills the game at random moments while it saves through the file store, 200 times. Every
+// restart must find a sound save document (never a damaged one set aside, never a torn
+// file), the directory free for its next writer, and progress that never goes back by more
+// than what the killed process had not yet flushed.
 TEST(DataStoreCrash, KillingTheGameWhileItSavesNeverDamagesTheSave) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("quobble-crash-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 
-    int lastMatches = 0;
-    for (int attempt = 0; attempt < 25; ++attempt) {
+    constexpr int kKills = 200;
+    std::mt19937 rng(15);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
+    int lastMatches = 0, midFlush = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int attempt = 0; attempt < kKills; ++attempt) {
+        // The restarted game of the last round lets go of the directory before the next one starts.
+        engine::SettingsStore::setActive(nullptr);
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -79,11 +89,13 @@ TEST(DataStoreCrash, KillingTheGameWhileItSavesNeverDamagesTheSave) {
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the game died before its first save";
         ::close(ready[0]);
-        ::usleep(static_cast<useconds_t>(1000 + (attempt * 7919) % 30000));
+        ::usleep(static_cast<useconds_t>(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << status;
+        for (const auto& entry : fs::directory_iterator(dir))
+            midFlush += entry.path().filename().string().starts_with("prefs.json.tmp-");
 
         engine::LogCapture log;
         auto store = std::make_shared<engine::FileSettingsStore>(dir);
@@ -98,7 +110,12 @@ TEST(DataStoreCrash, KillingTheGameWhileItSavesNeverDamagesTheSave) {
         EXPECT_EQ(DataStore::BuildJSON(), store->getString("save"));
         EXPECT_GT(DataStore::partidosGanados, lastMatches);
         lastMatches = DataStore::partidosGanados;
+        // The killed writer's lock went with it: this one can save.
+        EXPECT_TRUE(store->flush());
+        if (::testing::Test::HasFailure()) break;
     }
+    std::printf("[          ] %d kills, %d inside a flush, 0 torn or damaged, %d matches saved, %.1f s\n", kKills, midFlush,
+                lastMatches, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos) << entry.path();
 

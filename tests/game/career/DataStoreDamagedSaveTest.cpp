@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,58 @@ TEST_F(DataStoreDamagedSave, LoadKeepsWhatIsSoundAndBacksUpTheRest) {
             for (const Participant* p : Global::participants()) EXPECT_EQ(p->isUser, p == DataStore::getSavedPlayer()) << p->alias;
         }
         DataStore::Save();
+        TearDown();
+    }
+}
+
+// A fault the strict reader stops at costs only the member it is in: every other value is
+// kept, the line names what was dropped, and the original is kept as for any damage.
+TEST_F(DataStoreDamagedSave, LoadKeepsEveryValueItCanReadAroundAFault) {
+    const auto replaced = [](std::string_view from, std::string_view to) {
+        std::string text(testing::kExampleSave);
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    struct Row {
+        const char* name;
+        std::string stored;
+        Edit expected;
+        const char* dropped;
+    };
+    const Row rows[] = {
+        {"a bad byte in an unrelated key", replaced("{", "{\"n\xFFte\":1,"), [](Json&) {},
+         "a member whose key is not UTF-8 text"},
+        {"a lone surrogate in an unrelated key", replaced("{", R"({"\ud800":true,)"), [](Json&) {},
+         "a member whose key is not UTF-8 text"},
+        {"NaN as a counter", replaced("\"partidosGanados\":14", "\"partidosGanados\":NaN"),
+         [](Json& d) { d["partidosGanados"] = 0; }, "partidosGanados (not a finite number)"},
+        {"1e999 among the stars", replaced("[3,1,0,0,0]", "[3,1e999,0,0,0]"),
+         [](Json& d) { d["tournamentResults"] = {3, 0, 0, 0, 0}; }, "tournamentResults[1] (not a finite number)"},
+        {"a repeated key", replaced("\"muted\":false", "\"muted\":false,\"muted\":true"),
+         [](Json& d) { d["muted"] = true; }, "muted (twice; the last kept)"},
+        {"cut off in the tournament", std::string(testing::kExampleSave.substr(0, testing::kExampleSave.find("22,"))),
+         [](Json& d) {
+             d["savedTournament"] = nullptr;
+             d["partidosGanados"] = 0;
+             d["torneosGanados"] = 0;
+         },
+         "not valid JSON"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SetUp();
+        store->setString("save", r.stored);
+        log.clear();
+
+        Global::ensureInitialised();
+
+        Json expected = example();
+        r.expected(expected);
+        EXPECT_EQ(DataStore::BuildJSON(), expected.dump());
+        EXPECT_EQ(log.count("Save data damaged"), 1u);
+        EXPECT_TRUE(log.contains(r.dropped)) << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_EQ(store->getString("save.backup"), r.stored);
         TearDown();
     }
 }

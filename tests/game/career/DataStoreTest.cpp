@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,23 @@ TEST_F(DataStoreTest, SavedGameFlags) {
     EXPECT_FALSE(DataStore::hasPlayedWith(4));
     EXPECT_FALSE(DataStore::hasPlayedWith(26));
     DataStore::markAsPlayed(-1);
+}
+
+// The win counters count up to the most they can hold and stay there.
+TEST_F(DataStoreTest, WinCountersSaturate) {
+    const struct {
+        int& counter;
+        void (*count)();
+    } counters[] = {{DataStore::partidosGanados, &DataStore::countMatchWon},
+                    {DataStore::torneosGanados, &DataStore::countTournamentWon}};
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const auto& c : counters) {
+        c.counter = kMax - 1;
+        c.count();
+        EXPECT_EQ(c.counter, kMax);
+        c.count();
+        EXPECT_EQ(c.counter, kMax);
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -130,6 +131,16 @@ TEST_F(MatchEndTest, ALostMatchChangesNoCounterButStillSaves) {
     EXPECT_GT(store->flushCount(), flushes);
     seconds(0.5);
     EXPECT_EQ(gui->wins->text, "You Lose");
+}
+
+// A win at the top of the counter's range leaves it there: saved and reported as the most it
+// can hold, never wrapped to a negative count.
+TEST_F(MatchEndTest, TheMatchesWonCounterStopsAtItsLargestValue) {
+    DataStore::partidosGanados = std::numeric_limits<int>::max();
+    decide(true);
+    ASSERT_TRUE(gui->matchOver());
+    EXPECT_EQ(DataStore::partidosGanados, std::numeric_limits<int>::max());
+    EXPECT_NE(store->getString("save").find("\"partidosGanados\":2147483647"), std::string::npos) << store->getString("save");
 }
 
 struct WayOn {

@@ -285,5 +285,29 @@ TEST_F(MatchWithoutMenusTest, AWayOutToAMissingSceneChangesNothing) {
     }
 }
 
+// Once Exit has been tapped the match is on its way out behind the loader. Neither the back
+// key nor the application going away and back may open the pause menu then: it would stop
+// game time under the overlay, and the way out (a call in game time) would never come.
+class MatchLeftTest : public MatchScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MatchLeftTest, NothingPausesTheMatchOnceItIsBeingLeft) {
+    untilUserServe();
+    backKey();
+    ASSERT_TRUE(gui->isPaused);
+    frames(60); // the buttons slide in on real time
+    tap(gui->exit->gameObject());
+    ASSERT_EQ(rt->timeScale(), 1) << "Exit did not take the tap";
+    frames(3);
+    switch (GetParam()) {
+    case 0: rt->notifyApplicationPause(true); rt->notifyApplicationPause(false); break;
+    case 1: rt->notifyApplicationPause(true); frames(2); backKey(); rt->notifyApplicationPause(false); break;
+    default: rt->notifyApplicationPause(true); frames(2); rt->notifyApplicationPause(false); backKey(); break;
+    }
+    EXPECT_TRUE(runUntil([&] { return askedForMainMenu(); }, 3)) << "the way out never came";
+    EXPECT_EQ(rt->timeScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, MatchLeftTest, ::testing::Values(0, 1, 2));
+
 } // namespace
 } // namespace game::testing
