@@ -40,7 +40,8 @@ bool validate(const CommandLine& c, bool dataDirGiven, std::string& error) {
             return false;
         }
     }
-    if (c.player == c.opponent) {
+    // A tournament draws its own opponents: --opponent has no part in it.
+    if (c.simulate != "tournament" && c.player == c.opponent) {
         error = "--player and --opponent must be different characters";
         return false;
     }

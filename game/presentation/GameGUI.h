@@ -119,7 +119,6 @@ private:
     // nothing may open the pause menu (it would stop the time the switch waits for).
     bool _leaving = false;
     float _loaderFadeTarget = 0;
-    bool _leaving = false; // the fade out to the next scene has begun
 };
 
 } // namespace game

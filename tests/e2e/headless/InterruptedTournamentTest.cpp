@@ -58,7 +58,7 @@ TEST(InterruptedTournamentTest, ContinueResumesTheRoundThatWasComing) {
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const std::filesystem::path data = dir / ("data" + std::to_string(i));
         std::filesystem::create_directories(data);
-        std::ofstream(data / "stop.script") << "autoplay on 1\n" << rows[i].script << "dump stopped.json\nwait 100000\n";
+        std::ofstream(data / "stop.script") << "autoplay on 1\n" << rows[i].script << "dump stopped.json\nwait 86400\n";
         runs.push_back({data, std::make_unique<GameProcess>(
                                   std::vector<std::string>{"--headless", "--seed", "6", "--data-dir", data.string(), "--script",
                                                            (data / "stop.script").string()},

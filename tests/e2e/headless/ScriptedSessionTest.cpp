@@ -14,9 +14,8 @@
 namespace game::testing {
 namespace {
 
-// Made absolute here, in the test's own directory: the game runs in a scratch directory, and
-// a compiler cache may write this file's name relative to the build.
-const std::filesystem::path kScripts = std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path());
+// The game runs in a scratch directory of its own, so the scripts are named by absolute path.
+const std::filesystem::path kScripts = std::filesystem::path(QT_TEST_SOURCE_DIR) / "e2e" / "headless";
 
 class ScriptedSessionTest : public ::testing::Test {
 protected:

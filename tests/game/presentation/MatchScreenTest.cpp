@@ -303,7 +303,7 @@ TEST_P(MatchLeftTest, NothingPausesTheMatchOnceItIsBeingLeft) {
     case 1: rt->notifyApplicationPause(true); frames(2); backKey(); rt->notifyApplicationPause(false); break;
     default: rt->notifyApplicationPause(true); frames(2); rt->notifyApplicationPause(false); backKey(); break;
     }
-    EXPECT_TRUE(runUntil([&] { return askedForMainMenu(); }, 3)) << "the way out never came";
+    EXPECT_TRUE(runUntil([&] { return sceneOpen("menu_main"); }, 3)) << "the way out never came";
     EXPECT_EQ(rt->timeScale(), 1);
 }
 
