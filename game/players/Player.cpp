@@ -64,18 +64,35 @@ float Player::swipeHeading(glm::vec2 m) {
 }
 
 void Player::wedgeLimits(const GroundRect& rect, glm::vec2 p, float h, float& lo, float& hi) {
-    const glm::vec2 corners[2] = {{rect.x, rect.z}, {rect.x + rect.width, rect.z}};
-    float limits[2];
-    for (int i = 0; i < 2; ++i) {
-        glm::vec2 d = corners[i] - p;
+    // The heading towards a point of the ground, in the range of h's sign (above 0 up to 360,
+    // or above -360 up to 0).
+    auto towards = [&](glm::vec2 corner) {
+        glm::vec2 d = corner - p;
         const float l = glm::length(d);
         if (l > 0) d /= l;
         const float f = Extensions::FullAngle({d.x, d.y, 0}, {0, 1, 0});
         const float base = h < 0 ? -180.0f : 180.0f;
-        limits[i] = base - (f - 180.0f);
+        return base - (f - 180.0f);
+    };
+    const float far1 = towards({rect.x, rect.z}), far2 = towards({rect.x + rect.width, rect.z});
+    lo = std::min(far1, far2);
+    hi = std::max(far1, far2);
+    // The rays to the far corners keep a shot inside the target only at its far edge. When
+    // the ball stands beside the target, as on every serve into the diagonal box or on a ball
+    // taken wide of the sideline, the ray to the far corner on its own side crosses the near
+    // part of the target outside its side, so a swipe held there would always land wide or
+    // in the other box. There the ray to that side's near corner is the inner one and bounds
+    // the wedge instead: every heading in it stays between the target's sides over its whole
+    // depth. A ball level with the near edge or beside the net has no such wedge and keeps
+    // the far one.
+    const float nearZ = rect.z + rect.depth;
+    if (p.y <= nearZ) return;
+    const float near1 = towards({rect.x, nearZ}), near2 = towards({rect.x + rect.width, nearZ});
+    const float nearLo = std::max(lo, std::min(near1, near2)), nearHi = std::min(hi, std::max(near1, near2));
+    if (nearLo <= nearHi) {
+        lo = nearLo;
+        hi = nearHi;
     }
-    lo = std::min(limits[0], limits[1]);
-    hi = std::max(limits[0], limits[1]);
 }
 
 glm::vec3 Player::calculateVelocity(glm::vec2 movement) {

@@ -2,7 +2,8 @@
 // The user's court player. It takes one finger's press, drags and release on the ball's
 // touch target, turns the swipe into a launch velocity (calculateVelocity: five designer
 // curves, the ball's depth and the swipe's direction, with the heading clamped to the wedge
-// towards the target area's far corners) and hands it to the ball. It plays the racket and
+// towards the target area's far corners, narrowed to its near corners where those are the
+// inner ones) and hands it to the ball. It plays the racket and
 // serve sounds, shows serve speeds on the speed board, and while the tutorial is due shows
 // a demonstration serve on every serve of the user.
 
