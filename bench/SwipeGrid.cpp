@@ -73,7 +73,7 @@ struct Trial {
     Outcome outcome = Outcome::NoShot;
     float x = 0, z = 0;  // first touch-down
     float speed = 0;     // launch speed
-    glm::vec3 struck{0}; // the ball when the swipe began
+    glm::vec3 struck{0}; // the ball when the shot left
 };
 
 struct Swipe {
@@ -157,6 +157,7 @@ Trial play(const Situation& s, const Swipe& w, std::size_t index) {
         if (by != game::Global::player1) return;
         shot = true;
         t.speed = glm::length(v);
+        t.struck = m.ball->transform().position();
     };
     if (s.serve) {
         if (!s.right) {
@@ -176,7 +177,6 @@ Trial play(const Situation& s, const Swipe& w, std::size_t index) {
     }
 
     // The swipe: press on the ball, one drag a frame along the path, release at its end.
-    t.struck = m.ball->transform().position();
     const glm::vec2 from = m.ballOnScreen();
     const float diag = glm::length(glm::vec2(m.rt.screenSize()));
     const float a = w.angle * kPi / 180;
