@@ -38,6 +38,7 @@ const engine::OperationTable& Player::operations() const {
         engine::operation<&Player::onTouchReleased>("onTouchReleased"),
         engine::operation<&Player::startTutorial>("startTutorial"),
         engine::operation<&Player::finishTutorial>("finishTutorial"),
+        engine::operation<&Player::startReturnHint>("startReturnHint"),
     };
     return table;
 }
@@ -185,6 +186,8 @@ void Player::onTouchReleased(const engine::PointerEventData& ev) {
     if (glm::length(touchMovement) > minSwipe) v = calculateVelocity({touchMovement.x, touchMovement.y});
     else v = {0, 2, -5};
     if (_isServe) setSpeedBoard(glm::length(v));
+    // The first rally shot the ball takes is the user's first return: the hint has done its job.
+    if (!_isServe && ball && !ball->_locked && !ball->isMovingTowardsOpponent) DataStore::setReturnHintDue(false);
     touchStarted = false;
     _myTurn = false;
     _isServe = false;
@@ -205,7 +208,9 @@ void Player::setSpeedBoard(float speed) {
 }
 
 void Player::update() {
-    if (!ball || !touchStarted) return;
+    if (!ball) return;
+    watchForReturnHint();
+    if (!touchStarted) return;
     if (ball->transform().position().z < Ball::netZ) {
         auto* rb = ball->rigidbody();
         if (rb && rb->velocity().z < 0) {
@@ -245,8 +250,48 @@ engine::Sequence Player::updateTutorial() {
 void Player::finishTutorial() {
     if (TutorialBall) TutorialBall->gameObject().setActive(false);
     if (Tutorial) Tutorial->setActive(false);
+    if (ReturnHint) ReturnHint->setActive(false);
+    _returnHintShown = false;
     stopSequence("updateTutorial");
     cancelInvoke("startTutorial");
+    cancelInvoke("startReturnHint");
+}
+
+void Player::watchForReturnHint() {
+    engine::Rigidbody* rb = ball->rigidbody();
+    if (_returnHintShown) {
+        // The rally has left the user (the ball went back, or the point was called).
+        if (!_myTurn || ball->_locked) finishTutorial();
+        return;
+    }
+    if (!DataStore::isReturnHintDue() || !_myTurn || _isServe || touchStarted || ball->_locked || !rb || rb->isKinematic()) return;
+    if (ball->transform().position().z < Ball::netZ || rb->velocity().z <= 0) return;
+    if (Tutorial) Tutorial->setActive(false);
+    if (ReturnHint) ReturnHint->setActive(true);
+    _returnHintShown = true;
+    startReturnHint();
+}
+
+void Player::startReturnHint() {
+    // The demonstration ball leaves from where the incoming ball touches down, a little above
+    // the court as after its hop, towards the middle of the opponent's court: the stroke the
+    // user is about to make. It is thrown again every 1.5 s until the hint ends.
+    if (TutorialBall && ball) {
+        glm::vec3 from = ball->transform().position();
+        if (engine::Rigidbody* rb = ball->rigidbody()) {
+            const glm::vec3 g = runtime().physics().gravity();
+            const glm::vec3 v = rb->velocity();
+            const glm::vec3 land = Ball::GetTrajectoryPoint(from, v, Ball::GetTrajectoryTime(from, v, g), g);
+            from = {land.x, Ball::kGroundHeight + 0.8f, std::max(land.z, Ball::netZ + 1.0f)};
+        }
+        TutorialBall->gameObject().setActive(true);
+        TutorialBall->transform().setPosition(from);
+        constexpr float kForward = -10.1f, kAimZ = -3.0f;
+        const float sideways = -from.x * -kForward / (from.z - kAimZ);
+        if (auto* rb = TutorialBall->gameObject().getComponent<engine::Rigidbody>()) rb->setVelocity({sideways, 2.4f, kForward});
+    }
+    startSequence(updateTutorial(), "updateTutorial");
+    invoke("startReturnHint", 1.5f);
 }
 
 } // namespace game

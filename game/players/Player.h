@@ -5,7 +5,8 @@
 // towards the target area's far corners, narrowed to its near corners where those are the
 // inner ones) and hands it to the ball. It plays the racket and
 // serve sounds, shows serve speeds on the speed board, and while the tutorial is due shows
-// a demonstration serve on every serve of the user.
+// a demonstration serve on every serve of the user; until the user's first return, the same
+// kind of demonstration shows how to send back a ball the opponent has played over.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -56,6 +57,10 @@ public:
     engine::ParticleSystem* TutorialBall = nullptr;
     glm::vec3 tutorialSpeed{-1.52f, 0, 0};
     engine::GameObject* Tutorial = nullptr;
+    // The hint on returning a ball, shown while the save data says it is due, each time the
+    // opponent's shot comes over to the user's half, until the user's first return.
+    engine::GameObject* ReturnHint = nullptr;
+    bool returnHintShown() const { return _returnHintShown; }
 
     // The solver's tuning (scene data).
     engine::AnimationCurve nearSpeedCurve;
@@ -74,6 +79,7 @@ public:
     bool isTouch(glm::vec3 a_position) const;
     void startTutorial();
     void finishTutorial();
+    void startReturnHint();
 
     glm::vec3 calculateVelocity(glm::vec2 movement);
     GroundRect getTargetRect() const;
@@ -87,6 +93,8 @@ public:
 
 private:
     engine::Sequence updateTutorial();
+    void watchForReturnHint();
+    bool _returnHintShown = false;
     void setSpeedBoard(float speed);
 };
 
