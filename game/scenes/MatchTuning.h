@@ -4,17 +4,22 @@
 // an upward swipe, negative for a downward one, up to 1.5 for a spike).
 //
 // Intent, for a phone in landscape (diagonal about 1300 px):
-// - A natural upward flick, a fifth to a third of the diagonal in 60-200 ms, lands in the
-//   opponent's court: 0.2 drops just past the service line, 0.3 lands deep, beyond ~0.38 the
-//   ball flies long. Speed grows with length, elevation falls: longer swipes go deeper and
-//   faster and flatter, so the risk of a long ball is the price of pace.
+// - The shot leaves 0.1 s after touch-down, so what counts is the part of the swipe drawn by
+//   then: a natural upward flick (a fifth to a third of the diagonal in 60-200 ms) reads as
+//   0.12-0.33. Over that band a rally shot carries 8.5-10 units, which from anywhere between
+//   the service line and well behind the baseline lands in the opponent's court; the shorter
+//   the swipe, the higher and safer the loop over the net, and speed grows and elevation
+//   falls with length, so a longer or quicker flick hits harder and deeper. Beyond ~0.35 the
+//   ball flies long: pace has its price.
+// - Very short flicks (under a tenth of the diagonal) are soft high balls.
 // - A downward swipe is a soft, high ball (a lob): speed rises slowly with length and the
 //   elevation stays around 45-55 degrees.
 // - Near the net (ball within a unit of it) shots are slower and flatter: volleys.
-// - Serves use the far speed curve with their own elevations, flatter than rally shots since
-//   the ball is struck higher; 0.2-0.33 of the diagonal lands in the service box.
+// - Serves use the far speed curve with their own, flatter elevations: the same band lands
+//   in the service box, deeper with a longer swipe; a quick long flick goes long.
 // The swipe's own duration lowers the vertical speed by duration x g (about 1 unit per
-// second for 0.1 s); the elevations allow for that.
+// second for 0.1 s); the elevations allow for that. `quobble-balance --grid` measures all of
+// this through the pointer path.
 
 #include "engine/tween/AnimationCurve.h"
 
