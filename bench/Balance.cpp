@@ -5,7 +5,9 @@
 // ball first lands in (the opponent's court, or the service box for a serve).
 //
 //   quobble-balance [--seeds N] [--player ALIAS]
+//   quobble-balance --grid [--coarse]     (the swipe grid: see SwipeGrid.h)
 #include "app/MatchSimulation.h"
+#include "bench/SwipeGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/match/Ball.h"
@@ -108,6 +110,11 @@ Figures play(const Row& row, const std::string& player, int seeds) {
 int main(int argc, char** argv) {
     int seeds = 100;
     std::string player = "dedalez";
+    if (argc >= 2 && !std::strcmp(argv[1], "--grid")) {
+        if (argc == 2 || (argc == 3 && !std::strcmp(argv[2], "--coarse"))) return bench::runSwipeGrid(argc == 3);
+        std::fprintf(stderr, "usage: quobble-balance --grid [--coarse]\n");
+        return 2;
+    }
     for (int i = 1; i < argc; i += 2) {
         const bool hasValue = i + 1 < argc;
         if (hasValue && !std::strcmp(argv[i], "--seeds")) {
@@ -115,7 +122,7 @@ int main(int argc, char** argv) {
         } else if (hasValue && !std::strcmp(argv[i], "--player")) {
             player = argv[i + 1];
         } else {
-            std::fprintf(stderr, "usage: quobble-balance [--seeds N] [--player ALIAS]\n");
+            std::fprintf(stderr, "usage: quobble-balance [--seeds N] [--player ALIAS] | --grid [--coarse]\n");
             return 2;
         }
     }

@@ -43,9 +43,9 @@ bool inRange(const Json& v, std::int64_t lo, std::int64_t hi) {
 void checkState() {
     const std::string built = DataStore::BuildJSON();
     const Json doc = Json::parse(built, nullptr, false);
-    check(!doc.is_discarded() && doc.is_object() && doc.size() == 10, "document shape", built);
+    check(!doc.is_discarded() && doc.is_object() && doc.size() == 11, "document shape", built);
     const char* keys[] = {"playersPlayed", "tournamentResults", "saved", "savedLevel", "savedPlayer",
-                          "savedTournament", "firstTime", "muted", "partidosGanados", "torneosGanados"};
+                          "savedTournament", "firstTime", "muted", "partidosGanados", "torneosGanados", "returnHint"};
     std::size_t i = 0;
     for (const auto& [key, value] : doc.items()) check(key == keys[i++], "key order", built);
 

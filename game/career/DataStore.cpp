@@ -42,6 +42,7 @@ int DataStore::savedLevel = 1;
 int DataStore::savedPlayer = 0;
 std::shared_ptr<Tournament> DataStore::savedTournament;
 bool DataStore::firstTime = true;
+bool DataStore::returnHint = true;
 bool DataStore::muted = false;
 int DataStore::partidosGanados = 0;
 int DataStore::torneosGanados = 0;
@@ -81,6 +82,7 @@ std::string DataStore::BuildJSON() {
     doc["muted"] = muted;
     doc["partidosGanados"] = partidosGanados;
     doc["torneosGanados"] = torneosGanados;
+    doc["returnHint"] = returnHint;
     return doc.dump();
 }
 
@@ -124,6 +126,8 @@ void DataStore::ParseJSON(std::string_view data) {
     muted = in.boolean("muted", false);
     partidosGanados = in.integer("partidosGanados", 0, std::numeric_limits<int>::max(), 0);
     torneosGanados = in.integer("torneosGanados", 0, std::numeric_limits<int>::max(), 0);
+    // Missing in documents from before the hint existed: their players have played already.
+    returnHint = in.boolean("returnHint", true);
 
     if (savedGameDamaged) {
         resetSavedGame();
@@ -199,6 +203,7 @@ void DataStore::CreateDefaults() {
     firstTime = true;
     muted = false;
     saved = false;
+    returnHint = true;
 }
 
 Participant* DataStore::getSavedPlayer() {
@@ -267,6 +272,7 @@ Json DataStore::dumpState() {
     state["muted"] = muted;
     state["partidosGanados"] = partidosGanados;
     state["torneosGanados"] = torneosGanados;
+    state["returnHint"] = returnHint;
     return state;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The saved progress: characters played with, stars per venue, the tournament in course,
-// the tutorial and sound settings and two win counters. Held in static state, loaded once
+// the tutorial, return hint and sound settings and two win counters. Held in static state, loaded once
 // at start-up and written as one JSON document under "save" of the settings store when a
 // caller asks for Save(). Static only; never instantiated.
 //
@@ -43,6 +43,9 @@ public:
 
     static bool isFirstTime() { return firstTime; }
     static void setFirstTime(bool ft) { firstTime = ft; }
+    // The hint on returning a ball, due until the user's first return.
+    static bool isReturnHintDue() { return returnHint; }
+    static void setReturnHintDue(bool due) { returnHint = due; }
     static bool isMuted() { return muted; }
     static void setMuted(bool mut) { muted = mut; }
     static bool isSaved() { return saved; }
@@ -85,6 +88,7 @@ private:
     static std::shared_ptr<Tournament> savedTournament;
     static bool firstTime;
     static bool muted;
+    static bool returnHint;
 };
 
 } // namespace game

@@ -38,6 +38,7 @@ const engine::OperationTable& Player::operations() const {
         engine::operation<&Player::onTouchReleased>("onTouchReleased"),
         engine::operation<&Player::startTutorial>("startTutorial"),
         engine::operation<&Player::finishTutorial>("finishTutorial"),
+        engine::operation<&Player::startReturnHint>("startReturnHint"),
     };
     return table;
 }
@@ -64,18 +65,35 @@ float Player::swipeHeading(glm::vec2 m) {
 }
 
 void Player::wedgeLimits(const GroundRect& rect, glm::vec2 p, float h, float& lo, float& hi) {
-    const glm::vec2 corners[2] = {{rect.x, rect.z}, {rect.x + rect.width, rect.z}};
-    float limits[2];
-    for (int i = 0; i < 2; ++i) {
-        glm::vec2 d = corners[i] - p;
+    // The heading towards a point of the ground, in the range of h's sign (above 0 up to 360,
+    // or above -360 up to 0).
+    auto towards = [&](glm::vec2 corner) {
+        glm::vec2 d = corner - p;
         const float l = glm::length(d);
         if (l > 0) d /= l;
         const float f = Extensions::FullAngle({d.x, d.y, 0}, {0, 1, 0});
         const float base = h < 0 ? -180.0f : 180.0f;
-        limits[i] = base - (f - 180.0f);
+        return base - (f - 180.0f);
+    };
+    const float far1 = towards({rect.x, rect.z}), far2 = towards({rect.x + rect.width, rect.z});
+    lo = std::min(far1, far2);
+    hi = std::max(far1, far2);
+    // The rays to the far corners keep a shot inside the target only at its far edge. When
+    // the ball stands beside the target, as on every serve into the diagonal box or on a ball
+    // taken wide of the sideline, the ray to the far corner on its own side crosses the near
+    // part of the target outside its side, so a swipe held there would always land wide or
+    // in the other box. There the ray to that side's near corner is the inner one and bounds
+    // the wedge instead: every heading in it stays between the target's sides over its whole
+    // depth. A ball level with the near edge or beside the net has no such wedge and keeps
+    // the far one.
+    const float nearZ = rect.z + rect.depth;
+    if (p.y <= nearZ) return;
+    const float near1 = towards({rect.x, nearZ}), near2 = towards({rect.x + rect.width, nearZ});
+    const float nearLo = std::max(lo, std::min(near1, near2)), nearHi = std::min(hi, std::max(near1, near2));
+    if (nearLo <= nearHi) {
+        lo = nearLo;
+        hi = nearHi;
     }
-    lo = std::min(limits[0], limits[1]);
-    hi = std::max(limits[0], limits[1]);
 }
 
 glm::vec3 Player::calculateVelocity(glm::vec2 movement) {
@@ -168,6 +186,8 @@ void Player::onTouchReleased(const engine::PointerEventData& ev) {
     if (glm::length(touchMovement) > minSwipe) v = calculateVelocity({touchMovement.x, touchMovement.y});
     else v = {0, 2, -5};
     if (_isServe) setSpeedBoard(glm::length(v));
+    // The first rally shot the ball takes is the user's first return: the hint has done its job.
+    if (!_isServe && ball && !ball->_locked && !ball->isMovingTowardsOpponent) DataStore::setReturnHintDue(false);
     touchStarted = false;
     _myTurn = false;
     _isServe = false;
@@ -188,7 +208,9 @@ void Player::setSpeedBoard(float speed) {
 }
 
 void Player::update() {
-    if (!ball || !touchStarted) return;
+    if (!ball) return;
+    watchForReturnHint();
+    if (!touchStarted) return;
     if (ball->transform().position().z < Ball::netZ) {
         auto* rb = ball->rigidbody();
         if (rb && rb->velocity().z < 0) {
@@ -228,8 +250,48 @@ engine::Sequence Player::updateTutorial() {
 void Player::finishTutorial() {
     if (TutorialBall) TutorialBall->gameObject().setActive(false);
     if (Tutorial) Tutorial->setActive(false);
+    if (ReturnHint) ReturnHint->setActive(false);
+    _returnHintShown = false;
     stopSequence("updateTutorial");
     cancelInvoke("startTutorial");
+    cancelInvoke("startReturnHint");
+}
+
+void Player::watchForReturnHint() {
+    engine::Rigidbody* rb = ball->rigidbody();
+    if (_returnHintShown) {
+        // The rally has left the user (the ball went back, or the point was called).
+        if (!_myTurn || ball->_locked) finishTutorial();
+        return;
+    }
+    if (!DataStore::isReturnHintDue() || !_myTurn || _isServe || touchStarted || ball->_locked || !rb || rb->isKinematic()) return;
+    if (ball->transform().position().z < Ball::netZ || rb->velocity().z <= 0) return;
+    if (Tutorial) Tutorial->setActive(false);
+    if (ReturnHint) ReturnHint->setActive(true);
+    _returnHintShown = true;
+    startReturnHint();
+}
+
+void Player::startReturnHint() {
+    // The demonstration ball leaves from where the incoming ball touches down, a little above
+    // the court as after its hop, towards the middle of the opponent's court: the stroke the
+    // user is about to make. It is thrown again every 1.5 s until the hint ends.
+    if (TutorialBall && ball) {
+        glm::vec3 from = ball->transform().position();
+        if (engine::Rigidbody* rb = ball->rigidbody()) {
+            const glm::vec3 g = runtime().physics().gravity();
+            const glm::vec3 v = rb->velocity();
+            const glm::vec3 land = Ball::GetTrajectoryPoint(from, v, Ball::GetTrajectoryTime(from, v, g), g);
+            from = {land.x, Ball::kGroundHeight + 0.8f, std::max(land.z, Ball::netZ + 1.0f)};
+        }
+        TutorialBall->gameObject().setActive(true);
+        TutorialBall->transform().setPosition(from);
+        constexpr float kForward = -10.1f, kAimZ = -3.0f;
+        const float sideways = -from.x * -kForward / (from.z - kAimZ);
+        if (auto* rb = TutorialBall->gameObject().getComponent<engine::Rigidbody>()) rb->setVelocity({sideways, 2.4f, kForward});
+    }
+    startSequence(updateTutorial(), "updateTutorial");
+    invoke("startReturnHint", 1.5f);
 }
 
 } // namespace game

@@ -2,9 +2,11 @@
 // The user's court player. It takes one finger's press, drags and release on the ball's
 // touch target, turns the swipe into a launch velocity (calculateVelocity: five designer
 // curves, the ball's depth and the swipe's direction, with the heading clamped to the wedge
-// towards the target area's far corners) and hands it to the ball. It plays the racket and
+// towards the target area's far corners, narrowed to its near corners where those are the
+// inner ones) and hands it to the ball. It plays the racket and
 // serve sounds, shows serve speeds on the speed board, and while the tutorial is due shows
-// a demonstration serve on every serve of the user.
+// a demonstration serve on every serve of the user; until the user's first return, the same
+// kind of demonstration shows how to send back a ball the opponent has played over.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -55,6 +57,10 @@ public:
     engine::ParticleSystem* TutorialBall = nullptr;
     glm::vec3 tutorialSpeed{-1.52f, 0, 0};
     engine::GameObject* Tutorial = nullptr;
+    // The hint on returning a ball, shown while the save data says it is due, each time the
+    // opponent's shot comes over to the user's half, until the user's first return.
+    engine::GameObject* ReturnHint = nullptr;
+    bool returnHintShown() const { return _returnHintShown; }
 
     // The solver's tuning (scene data).
     engine::AnimationCurve nearSpeedCurve;
@@ -73,6 +79,7 @@ public:
     bool isTouch(glm::vec3 a_position) const;
     void startTutorial();
     void finishTutorial();
+    void startReturnHint();
 
     glm::vec3 calculateVelocity(glm::vec2 movement);
     GroundRect getTargetRect() const;
@@ -86,6 +93,8 @@ public:
 
 private:
     engine::Sequence updateTutorial();
+    void watchForReturnHint();
+    bool _returnHintShown = false;
     void setSpeedBoard(float speed);
 };
 

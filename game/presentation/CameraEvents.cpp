@@ -55,7 +55,9 @@ glm::quat CameraEvents::getDesiredLook() const {
 
 void CameraEvents::update() {
     if (isAudiencePosition) {
-        setLookOpponentCam();
+        // The orbit turns by a fixed step per frame, so it must not run on the frames of a
+        // paused match (time scale 0): the shot holds until the match resumes.
+        if (runtime().timeScale() > 0) setLookOpponentCam();
         return;
     }
     const float w = runtime().time().deltaTime * damping;

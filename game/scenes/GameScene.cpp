@@ -403,6 +403,10 @@ void buildGameScene(Scene& s) {
     kit::label(tutorial, "Swipe up across the ball to serve!", 34, kWhite);
     tutorial.setActive(false);
     player.Tutorial = &tutorial;
+    auto& returnHint = kit::element(s, canvasObject, "ReturnHint", {0.5f, 0}, {0, 110}, {760, 60});
+    kit::label(returnHint, "Swipe up across the ball to hit it back!", 34, kWhite);
+    returnHint.setActive(false);
+    player.ReturnHint = &returnHint;
 
     // The end screen: shown by the canvas animator when "Won" is set (the match screen's win).
     auto& endScreen = kit::stretched(s, canvasObject, "EndScreen");

@@ -93,6 +93,8 @@ TEST_F(DataStoreDamagedSave, LoadKeepsWhatIsSoundAndBacksUpTheRest) {
          [](Json& d) { d["torneosGanados"] = 0; }, "torneosGanados (not a whole number)"},
         {"firstTime as a number", nullptr, [](Json& d) { d["firstTime"] = 0; },
          [](Json& d) { d["firstTime"] = true; }, "firstTime (not true/false)"},
+        {"returnHint as a number", nullptr, [](Json& d) { d["returnHint"] = 1; },
+         [](Json& d) { d["returnHint"] = true; }, "returnHint (not true/false)"},
         {"muted is null", nullptr, [](Json& d) { d["muted"] = nullptr; },
          [](Json& d) { d["muted"] = false; }, "muted (not true/false)"},
         // No damage: the zero-value rule, whole numbers written as 14.0, a finished tournament.
@@ -100,7 +102,7 @@ TEST_F(DataStoreDamagedSave, LoadKeepsWhatIsSoundAndBacksUpTheRest) {
          [](Json& d) {
              noSavedGame(d);
              for (const char* key : {"saved", "savedLevel", "savedPlayer", "firstTime", "muted",
-                                     "partidosGanados", "torneosGanados"})
+                                     "partidosGanados", "torneosGanados", "returnHint"})
                  d.erase(key);
          },
          [](Json& d) {

@@ -54,6 +54,7 @@ TEST_F(DataStoreTest, FirstStartHasTheDefaultsAndWritesNothing) {
     EXPECT_EQ(store->flushCount(), 0);
     EXPECT_FALSE(DataStore::isSaved());
     EXPECT_TRUE(DataStore::isFirstTime());
+    EXPECT_TRUE(DataStore::isReturnHintDue());
     EXPECT_FALSE(DataStore::isMuted());
     EXPECT_EQ(DataStore::getSavedLevel(), 1);
     EXPECT_EQ(DataStore::getSavedPlayer(), Global::getParticipant(0));

@@ -1,6 +1,7 @@
 // The user's player in the real match scene, touched only through the runtime's pointer
 // events on the ball's touch target: which touches begin a swipe, which drags count, when
-// the shot leaves, the fallback shot, abandonment, the speed board and the tutorial.
+// the shot leaves, the fallback shot, abandonment, the speed board, the tutorial and the
+// return hint.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -207,6 +208,73 @@ TEST_F(PlayerNoTutorialTest, ServesWithoutTheTutorialOnceItIsDone) {
     EXPECT_FALSE(player->Tutorial->activeSelf());
     seconds(2.5f);
     EXPECT_FALSE(player->TutorialBall->gameObject().activeSelf());
+}
+
+class PlayerReturnHintTest : public PlayerTutorialTest {
+protected:
+    // The serve tutorial done, so that its demonstration ball is the return hint's alone.
+    void beforeLoad() override { DataStore::setFirstTime(false); }
+    bool hintShown() const { return player->ReturnHint->activeSelf(); }
+    // The user's serve, then frames until the opponent's return is over the net.
+    void untilReturnComesOver() {
+        untilUserServe();
+        goodServe();
+        ASSERT_TRUE(runUntil([&] { return shots.size() == 2; }, 4));
+        ASSERT_EQ(shots[1].by, Global::player2);
+        EXPECT_FALSE(hintShown()) << "shown while the ball is still on the opponent's half";
+        ASSERT_TRUE(runUntil([&] { return ball->transform().position().z >= Ball::netZ; }, 2));
+        frames(1);
+    }
+};
+
+// Until the user's first return, every ball the opponent plays over brings a short text and
+// a demonstration ball from the incoming ball's landing towards the opponent's court.
+TEST_F(PlayerReturnHintTest, ShowsWhenTheOpponentsBallComesOverUntilTheFirstReturn) {
+    ASSERT_TRUE(DataStore::isReturnHintDue());
+    untilReturnComesOver();
+    EXPECT_TRUE(hintShown());
+    engine::GameObject& demo = tutorialBall()->gameObject();
+    ASSERT_TRUE(demo.activeSelf());
+    EXPECT_GT(demo.transform().position().z, Ball::netZ);
+    EXPECT_LT(demo.getComponent<engine::Rigidbody>()->velocity().z, 0);
+    EXPECT_EQ(emittedOverOneFrame(), 5u);
+
+    // The touch ends the demonstration; the shot that leaves is the first return.
+    ASSERT_TRUE(untilReturnToPlay());
+    flick({0, 250}, 5);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[2].by, Global::player1);
+    EXPECT_FALSE(hintShown());
+    EXPECT_FALSE(demo.activeSelf());
+    EXPECT_FALSE(DataStore::isReturnHintDue());
+    EXPECT_NE(DataStore::BuildJSON().find(R"("returnHint":false)"), std::string::npos);
+
+    // Later balls from the opponent come without it.
+    EXPECT_FALSE(runUntil([&] { return hintShown() || demo.activeSelf(); }, 6));
+}
+
+// A ball the user lets go: the hint goes with the call and is still due next time.
+TEST_F(PlayerReturnHintTest, EndsWithThePointAndStaysDueWithoutAReturn) {
+    untilReturnComesOver();
+    ASSERT_TRUE(hintShown());
+    ASSERT_TRUE(untilCalls(1, 4));
+    frames(1);
+    EXPECT_FALSE(hintShown());
+    EXPECT_FALSE(tutorialBall()->gameObject().activeSelf());
+    EXPECT_EQ(emittedOverOneFrame(), 0u);
+    EXPECT_TRUE(DataStore::isReturnHintDue());
+}
+
+class PlayerNoReturnHintTest : public PlayerReturnHintTest {
+    void beforeLoad() override {
+        PlayerReturnHintTest::beforeLoad();
+        DataStore::setReturnHintDue(false);
+    }
+};
+
+TEST_F(PlayerNoReturnHintTest, NeverShowsOnceTheUserHasReturnedABall) {
+    untilReturnComesOver();
+    EXPECT_FALSE(runUntil([&] { return hintShown() || tutorialBall()->gameObject().activeSelf(); }, 1));
 }
 
 } // namespace

@@ -71,8 +71,8 @@ protected:
 };
 
 // The swipe's heading (h = 180 is straight down the court, positive when the finger moves
-// left, which sends the ball towards +x) and the wedge that holds it between the rays from the ball to the far corners of
-// the target area.
+// left, which sends the ball towards +x) and the wedge that holds it between the rays from the
+// ball to the far corners of the target area, or to a near corner where that is the inner ray.
 TEST_F(SwipeSolverTest, HeadingIsHeldInTheWedgeTowardsTheFarCorners) {
     struct Case {
         const char* name;
@@ -94,9 +94,15 @@ TEST_F(SwipeSolverTest, HeadingIsHeldInTheWedgeTowardsTheFarCorners) {
         {"down and to the left: same heading as up and to the left", {0, 10}, false, false, {s30, c30}, 168.69f, 0, 0},
         {"sideways only is held at the ray", {0, 10}, false, false, {100, 0}, 168.69f, 0, 0},
         {"from the side of the court the wedge turns with the ball", {3, 10}, false, false, {0, -100}, 180, 177.14f, 199.29f},
-        // Serves aim into the diagonal service box only: saque1 from the right, saque2 from the left.
-        {"serve from the right: held at the ray to saque1's inner corner", {-1, 10}, true, true, {0, -100}, 176.19f, 161.57f, 176.19f},
-        {"serve from the left: held at the ray to saque2's inner corner", {1, 10}, true, false, {0, -100}, 183.81f, 183.81f, 198.43f},
+        // A ball wide of the target: the ray to the near corner on its own side is the inner
+        // one, so a straight swipe still lands inside the sideline.
+        {"from beyond the sideline: held at the ray to the near corner", {5, 10}, false, false, {0, -100}, 185.71f, 185.71f, 204.23f},
+        // Serves aim into the diagonal service box only: saque1 from the right, saque2 from the
+        // left, between the rays to its far outer and its near inner corner (the ray to the far
+        // inner corner runs through the other box all the way to the far edge).
+        {"serve from the right: held at the ray to saque1's near inner corner", {-1, 10}, true, true, {0, -100}, 174.29f, 161.57f, 174.29f},
+        {"serve from the left: held at the ray to saque2's near inner corner", {1, 10}, true, false, {0, -100}, 185.71f, 185.71f, 198.43f},
+        {"serve from the right leaning far out: held at the far outer corner", {-1, 10}, true, true, {s30, -c30}, 161.57f, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

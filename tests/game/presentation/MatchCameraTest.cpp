@@ -74,6 +74,35 @@ TEST_P(MatchCameraTest, OrbitsTheOpponentAfterAPointThenReturns) {
     EXPECT_LT(glm::distance(cameraPosition(), base), 1e-4f);
 }
 
+// Paused (time scale 0), the camera holds its placement, in the orbit shot as in play, and
+// the orbit goes on from the same angle once the match resumes.
+TEST_F(MatchCameraTest, StandsStillWhileThePauseLasts) {
+    doubleFault();
+    ASSERT_TRUE(runUntil([&] { return camera->isAudiencePosition; }, 1.5f));
+    frames(3);
+    for (const bool orbit : {true, false}) {
+        SCOPED_TRACE(orbit ? "in the orbit shot" : "in play");
+        if (!orbit) {
+            ASSERT_TRUE(runUntil([&] { return !camera->isAudiencePosition; }, 3));
+        }
+        gui->togglePause();
+        ASSERT_EQ(rt->timeScale(), 0);
+        const glm::vec3 position = cameraPosition();
+        const glm::quat rotation = camera->transform().rotation();
+        const float angle = camera->_lookOpponentA;
+        seconds(4);
+        EXPECT_EQ(cameraPosition(), position);
+        EXPECT_EQ(camera->transform().rotation(), rotation);
+        EXPECT_EQ(camera->_lookOpponentA, angle);
+        gui->togglePause();
+        ASSERT_EQ(rt->timeScale(), 1);
+        if (orbit) {
+            frames(1);
+            EXPECT_NEAR(camera->_lookOpponentA - angle, camera->_lookOpponentASpeed, 1e-6f);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(NextServer, MatchCameraTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "User" : "Opponent"; });
 
