@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -26,6 +27,7 @@ using engine_test::WindowedGame;
 
 struct Size {
     int width, height;
+    friend void PrintTo(const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
 };
 
 class MatchOverlaysTest : public testing::TestWithParam<Size> {
