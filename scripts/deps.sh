@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev
   espeak-ng fonts-dejavu-core
+  pocketsphinx pocketsphinx-en-us
   xvfb xauth
 )
 

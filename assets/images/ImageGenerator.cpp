@@ -52,6 +52,7 @@ std::vector<ImageJob> ImageGenerator::jobs()
     list.push_back({"GUI/boton_sonido_on", 128, 128, kClear, [](Canvas& c) { IconPainter::soundButton(c, true); }});
     list.push_back({"GUI/boton_sonido_off", 128, 128, kClear, [](Canvas& c) { IconPainter::soundButton(c, false); }});
     list.push_back({"GUI/loader", 512, 512, kClear, [](Canvas& c) { LoaderPainter::paint(c); }});
+    list.push_back({"GUI/loader_backdrop", 16, 512, kClear, [](Canvas& c) { LoaderPainter::paintBackdrop(c); }});
     list.push_back({"GUI/panel", 64, 64, kClear, [](Canvas& c) { IconPainter::panel(c); }});
     list.push_back({"GUI/button", 128, 64, kClear, [](Canvas& c) { IconPainter::button(c); }});
     list.push_back({"GUI/ball", 64, 64, kClear, [](Canvas& c) { IconPainter::ball(c); }});

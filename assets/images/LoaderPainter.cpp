@@ -2,6 +2,7 @@
 
 #include "Sdf.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace imagegen {
@@ -10,7 +11,27 @@ namespace {
 
 using glm::vec2;
 
+constexpr float kHorizon = 0.8f; // where the court begins, as a share of the height from the top
+
 } // namespace
+
+// The sky and the court behind the picture change only with height, so the same backdrop,
+// stretched across a screen of any width, continues the square picture on both sides.
+void LoaderPainter::paintBackdrop(Canvas& canvas)
+{
+    const float s = static_cast<float>(canvas.height());
+    const float k = s / 512.0f;
+    canvas.shade(canvas.bounds(), [&](vec2 p) {
+        const float y = p.y / s;
+        const Color sky = Color::hex(0x0E2E66).mixed(Color::hex(0x2F80DA), sdf::smoothstep(0.0f, kHorizon, y));
+        const Color court = Color::hex(0x3F9B4A).mixed(Color::hex(0x236B30), std::max(0.0f, y - kHorizon) / (1.0f - kHorizon));
+        return sky.mixed(court, std::clamp(p.y - s * kHorizon + 0.5f, 0.0f, 1.0f)); // one pixel of blend at the horizon
+    });
+    // The court's near line, parallel to the horizon.
+    const float line = s * kHorizon + 24.0f * k;
+    canvas.draw(canvas.bounds(), [&](vec2 p) { return std::abs(p.y - line) - 4.0f * k; },
+                [](vec2) { return colors::kWhite.withAlpha(0.9f); });
+}
 
 void LoaderPainter::paint(Canvas& canvas)
 {
@@ -19,20 +40,16 @@ void LoaderPainter::paint(Canvas& canvas)
     const Box all = canvas.bounds();
     const vec2 glow(s * 0.5f, s * 0.42f);
 
-    // Background: deep blue, brighter behind the ball, with a faint sunburst.
-    canvas.shade(all, [&](vec2 p) {
-        const float d = glm::length(p - glow) / (s * 0.75f);
-        Color c = Color::hex(0x3C9BEA).mixed(Color::hex(0x0E2E66), sdf::smoothstep(0.0f, 1.0f, d));
+    paintBackdrop(canvas);
+    // A glow with a faint sunburst behind the ball, gone before the picture's sides so that
+    // it meets the backdrop without a seam.
+    const float reach = s * 0.48f;
+    canvas.shade(Box{0.0f, 0.0f, s, s * kHorizon}, [&](vec2 p) {
+        const float d = glm::length(p - glow) / reach;
         const float ray = std::sin(std::atan2(p.y - glow.y, p.x - glow.x) * 12.0f);
-        return c.lighter(0.05f * sdf::smoothstep(0.3f, 1.0f, ray) * (1.0f - d));
+        const float fade = 1.0f - sdf::smoothstep(0.0f, 1.0f, d);
+        return Color::hex(0x6CC0FF).withAlpha(fade * (0.55f + 0.12f * sdf::smoothstep(0.3f, 1.0f, ray)));
     });
-    // The court seen at a slant along the bottom, with one white line.
-    auto court = [&](vec2 p) { return (s * 0.8f - p.y) + (p.x - s * 0.5f) * 0.08f; };
-    canvas.draw(all, court, [&](vec2 p) {
-        return Color::hex(0x3F9B4A).mixed(Color::hex(0x236B30), (p.y - s * 0.78f) / (s * 0.22f));
-    });
-    canvas.draw(all, [&](vec2 p) { return sdf::intersect(std::abs(court(p) + 24.0f * k) - 4.0f * k, court(p)); },
-                [](vec2) { return colors::kWhite.withAlpha(0.9f); });
 
     // The racket, leaning behind the ball.
     const vec2 head(s * 0.62f, s * 0.36f);
@@ -96,7 +113,7 @@ void LoaderPainter::paint(Canvas& canvas)
     // Speed streaks behind the ball.
     for (int i = 0; i < 3; ++i) {
         const float y = ball.y - 40.0f * k + 40.0f * k * static_cast<float>(i);
-        const vec2 a(ball.x - r - 130.0f * k + 25.0f * k * static_cast<float>(i % 2), y);
+        const vec2 a(ball.x - r - 100.0f * k + 20.0f * k * static_cast<float>(i % 2), y);
         const vec2 b(ball.x - r - 20.0f * k, y);
         canvas.draw(all, [&](vec2 p) { return sdf::capsule(p, a, b, 5.0f * k); },
                     [&](vec2 p) { return colors::kWhite.withAlpha(0.7f * sdf::smoothstep(a.x, b.x, p.x)); });

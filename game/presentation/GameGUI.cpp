@@ -51,6 +51,7 @@ const engine::OperationTable& GameGUI::operations() const {
         engine::operation<&GameGUI::gotoMenu_main>("gotoMenu_main"),
         engine::operation<&GameGUI::gotoMenu_tournament>("gotoMenu_tournament"),
         engine::operation<&GameGUI::changeLoaderAlpha>("changeLoaderAlpha"),
+        engine::operation<&GameGUI::changePauseMenuAlpha>("changePauseMenuAlpha"),
         engine::operation<&GameGUI::togglePause>("togglePause"),
         engine::operation<&GameGUI::onExit>("onExit"),
         engine::operation<&GameGUI::hideMenuPause>("hideMenuPause"),
@@ -75,6 +76,14 @@ engine::Text* textIn(engine::GameObject* o) { return o ? o->getComponentInChildr
 
 engine::RectTransform* rectOf(engine::Component* c) {
     return c ? c->gameObject().getComponent<engine::RectTransform>() : nullptr;
+}
+
+// The dimming comes up quicker than the buttons slide in and goes as they leave.
+constexpr float kPauseMenuFadeSeconds = 0.3f;
+
+float groupAlpha(const engine::GameObject* o) {
+    const auto* group = o ? o->getComponent<engine::CanvasGroup>() : nullptr;
+    return group ? group->alpha : 0;
 }
 
 engine::PhysicsRaycaster* mainRaycaster() {
@@ -225,6 +234,10 @@ void GameGUI::toggleMenuPause() {
         stopButtons();
         tweenValue(cr ? cr->anchoredPosition.y : 640, _continueButtonPosition.y, 0.6f, "changeContinueButtonY", true, back);
         tweenValue(er ? er->anchoredPosition.y : 640, _exitButtonPosition.y, 0.6f, "changeExitButtonY", true, back);
+        if (pauseMenu) {
+            pauseMenu->setActive(true);
+            tweenValue(groupAlpha(pauseMenu), 1, kPauseMenuFadeSeconds, "changePauseMenuAlpha", true, static_cast<int>(engine::Ease::EaseOutQuad));
+        }
         if (fingerTrail) fingerTrail->setEnabled(false);
         isPaused = true;
     } else {
@@ -233,6 +246,8 @@ void GameGUI::toggleMenuPause() {
         stopButtons();
         tweenValue(cr ? cr->anchoredPosition.y : 640, 640, 0.6f, "changeContinueButtonY", true, back);
         tweenValue(er ? er->anchoredPosition.y : 640, 640, 0.6f, "changeExitButtonY", true, back, "hideMenuPause");
+        if (pauseMenu)
+            tweenValue(groupAlpha(pauseMenu), 0, kPauseMenuFadeSeconds, "changePauseMenuAlpha", true, static_cast<int>(engine::Ease::EaseInQuad));
         isPaused = false;
     }
 }
@@ -242,7 +257,12 @@ void GameGUI::togglePause() { toggleMenuPause(); }
 void GameGUI::hideMenuPause() {
     if (continueButton) continueButton->gameObject().setActive(false);
     if (exit) exit->gameObject().setActive(false);
+    if (pauseMenu) pauseMenu->setActive(false);
     if (fingerTrail) fingerTrail->setEnabled(true);
+}
+
+void GameGUI::changePauseMenuAlpha(float value) {
+    if (auto* group = pauseMenu ? pauseMenu->getComponent<engine::CanvasGroup>() : nullptr) group->alpha = value;
 }
 
 void GameGUI::stopTime() { runtime().setTimeScale(0); }
@@ -309,6 +329,8 @@ void GameGUI::setPlayerSets(int a_player, int a_sets) {
 
 void GameGUI::win(Participant* a_player) {
     if (state) state->gameObject().setActive(false);
+    // Nothing to pause any more: the back key and the end screen's controls lead on.
+    if (pauseButton) pauseButton->gameObject().setActive(false);
     // No serve follows, so no serve demonstration either.
     if (goPlayer)
         if (auto* player = goPlayer->getComponent<Player>()) player->finishTutorial();

@@ -60,6 +60,10 @@ public:
     engine::GameObject* goCanvas = nullptr;
     engine::GameObject* goOpponent = nullptr;
     engine::GameObject* goReferee = nullptr;
+    // The pause control, put away on the end screen; the pause menu's dimmed backdrop and
+    // title (with a canvas group), faded in and out with the buttons' slide.
+    engine::Button* pauseButton = nullptr;
+    engine::GameObject* pauseMenu = nullptr;
 
     void ShowState(const std::string& a_state);
     void HideState();
@@ -82,6 +86,7 @@ public:
     void changeContinueButtonY(float newy);
     void changeExitButtonY(float newy);
     void changeLoaderAlpha(float value);
+    void changePauseMenuAlpha(float value);
     void fadeIn();
     void fadeOut();
     void fadeTo(float value);

@@ -72,6 +72,14 @@ engine::Image& image(GameObject& o, const std::string& spritePath, vec4 color = 
     return img;
 }
 
+// A flat colour, or a picture the match fills in later (the photos): there is no resource
+// to ask for yet.
+engine::Image& plain(GameObject& o, vec4 color = kWhite) {
+    auto& img = o.addComponent<engine::Image>();
+    img.color = color;
+    return img;
+}
+
 engine::Button& button(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, const std::string& text,
                        engine::Component& target, const char* op) {
     auto& o = kit::element(s, parent, name, anchor, pos, size);
@@ -104,9 +112,13 @@ engine::Image& badge(Scene& s, GameObject& canvas, const char* name, vec2 anchor
     frame.type = engine::Image::Type::Sliced;
     frame.raycastTarget = false;
     auto& photo = kit::element(s, o, "Photo", {0.5f, 0.5f}, {0, 4}, {80, 80});
-    image(photo, "").raycastTarget = false;
+    plain(photo).raycastTarget = false;
     auto& name_ = kit::element(s, o, "Name", {0.5f, 0}, {mirrored ? -72.0f : 72.0f, -16}, {240, 28});
-    kit::label(name_, "", 18, kWhite, mirrored ? engine::TextAlignment::MiddleRight : engine::TextAlignment::MiddleLeft);
+    // The longest names shrink to stay on one line inside their rectangle.
+    auto& text = kit::label(name_, "", 18, kWhite, mirrored ? engine::TextAlignment::MiddleRight : engine::TextAlignment::MiddleLeft);
+    text.bestFit = true;
+    text.maxSize = 18;
+    text.minSize = 12;
     return frame;
 }
 
@@ -351,7 +363,11 @@ void buildGameScene(Scene& s) {
     // ends are taken from where the camera and the figure are.
     auto& winpath = s.createObject("winpath");
     const vec3 winpoints[] = {kCameraPlay, {3.5f, 3.2f, 2.5f}, {2.0f, 1.2f, -2.0f}, {0.5f, 0.25f, -2.6f}};
-    for (int i = 0; i < 4; ++i) s.createObject("p" + std::to_string(i), &winpath).transform().setPosition(winpoints[i]);
+    for (int i = 0; i < 4; ++i) {
+        std::string point = "p"; // appended, not "p" + ...: GCC 12's -Wrestrict misreads that at -O3
+        point += std::to_string(i);
+        s.createObject(point, &winpath).transform().setPosition(winpoints[i]);
+    }
 
     // --- The crowd and the limit ----------------------------------------------------------------
     auto& audienceObject = s.createObject("Audience");
@@ -392,13 +408,8 @@ void buildGameScene(Scene& s) {
     auto& photoOpponent = badge(s, canvasObject, "photo_opponent", {1, 1}, {-60, -60}, true);
     auto& banner = kit::element(s, canvasObject, "state", {0.5f, 0.62f}, {0, 0}, {600, 130});
     auto& bannerText = kit::label(banner, "", 96, kYellow);
-    button(s, canvasObject, "pause", {1, 1}, {-50, -150}, {72, 60}, "II", gui, "togglePause");
-    auto& continueButton = button(s, canvasObject, "continueButton", {0.5f, 0}, {0, 640}, {320, 72}, "CONTINUE", gui, "togglePause");
-    auto& exitButton = button(s, canvasObject, "exit", {0.5f, 0}, {0, 640}, {320, 72}, "EXIT", gui, "onExit");
-    for (engine::Button* b : {&continueButton, &exitButton}) {
-        b->gameObject().getComponent<engine::RectTransform>()->pivot = {0.5f, 0};
-        b->gameObject().setActive(false);
-    }
+    // Top centre, between the two score boards: clear of both players' names at any width.
+    auto& pauseButton = button(s, canvasObject, "pause", {0.5f, 1}, {0, -48}, {72, 64}, "II", gui, "togglePause");
     auto& tutorial = kit::element(s, canvasObject, "Tutorial", {0.5f, 0}, {0, 110}, {700, 60});
     kit::label(tutorial, "Swipe up across the ball to serve!", 34, kWhite);
     tutorial.setActive(false);
@@ -407,6 +418,20 @@ void buildGameScene(Scene& s) {
     kit::label(returnHint, "Swipe up across the ball to hit it back!", 34, kWhite);
     returnHint.setActive(false);
     player.ReturnHint = &returnHint;
+    // The pause menu's backdrop: the match dimmed behind the title and the two buttons.
+    // Presses go through it (the only control below is the pause button, which resumes),
+    // so the moment the menu starts to fade the court takes swipes again.
+    auto& pauseMenu = kit::stretched(s, canvasObject, "PauseMenu");
+    plain(pauseMenu, {0.02f, 0.04f, 0.1f, 0.6f}).raycastTarget = false;
+    pauseMenu.addComponent<engine::CanvasGroup>().alpha = 0;
+    kit::label(kit::element(s, pauseMenu, "Title", {0.5f, 0}, {0, 370}, {700, 110}), "PAUSED", 84, kYellow);
+    pauseMenu.setActive(false);
+    auto& continueButton = button(s, canvasObject, "continueButton", {0.5f, 0}, {0, 640}, {320, 72}, "CONTINUE", gui, "togglePause");
+    auto& exitButton = button(s, canvasObject, "exit", {0.5f, 0}, {0, 640}, {320, 72}, "EXIT", gui, "onExit");
+    for (engine::Button* b : {&continueButton, &exitButton}) {
+        b->gameObject().getComponent<engine::RectTransform>()->pivot = {0.5f, 0};
+        b->gameObject().setActive(false);
+    }
 
     // The end screen: shown by the canvas animator when "Won" is set (the match screen's win).
     auto& endScreen = kit::stretched(s, canvasObject, "EndScreen");
@@ -414,14 +439,14 @@ void buildGameScene(Scene& s) {
     auto& endGroup = endScreen.addComponent<engine::CanvasGroup>();
     endGroup.alpha = 0;
     auto& shade = kit::stretched(s, endScreen, "Shade");
-    image(shade, "", {0.02f, 0.04f, 0.1f, 0.45f});
+    plain(shade, {0.02f, 0.04f, 0.1f, 0.45f});
     auto& winsObject = kit::element(s, endScreen, "wins", {0.5f, 0.82f}, {0, 0}, {700, 110});
     auto& winsText = kit::label(winsObject, "", 84, kYellow);
     auto& bigPlayer = kit::element(s, endScreen, "big_photo_player", {0.3f, 0.48f}, {0, 0}, {230, 230});
-    auto& bigPlayerImage = image(bigPlayer, "");
+    auto& bigPlayerImage = plain(bigPlayer);
     kit::label(kit::element(s, bigPlayer, "Name", {0.5f, 0}, {0, -24}, {320, 36}), "", 26, kWhite);
     auto& bigOpponent = kit::element(s, endScreen, "big_photo_opponent", {0.7f, 0.48f}, {0, 0}, {230, 230});
-    auto& bigOpponentImage = image(bigOpponent, "");
+    auto& bigOpponentImage = plain(bigOpponent);
     kit::label(kit::element(s, bigOpponent, "Name", {0.5f, 0}, {0, -24}, {320, 36}), "", 26, kWhite);
     auto& continueWin = button(s, endScreen, "continueWin", {0.5f, 0.14f}, {0, 0}, {320, 76}, "CONTINUE", gui, "onContinueWin");
     button(s, endScreen, "btFacebook", {0.5f, 0.14f}, {-250, 0}, {150, 64}, "SHARE", gui, "onBtFacebook");
@@ -429,14 +454,7 @@ void buildGameScene(Scene& s) {
     addEndScreenAnimator(canvasObject);
 
     // --- The loader overlay, above everything ----------------------------------------------------
-    auto& loaderCanvasObject = s.createObject("LoaderCanvas");
-    auto& loaderCanvas = loaderCanvasObject.addComponent<engine::Canvas>();
-    loaderCanvas.sortingOrder = 10;
-    loaderCanvas.matchWidthOrHeight = 0.5f;
-    loaderCanvasObject.addComponent<engine::GraphicRaycaster>();
-    auto& loader = kit::stretched(s, loaderCanvasObject, "Loader");
-    image(loader, "GUI/loader");
-    loader.addComponent<engine::CanvasGroup>();
+    auto& loader = kit::loaderOverlay(s);
 
     gui.canvas = &canvas;
     gui.photo_player = &photoPlayer;
@@ -447,6 +465,8 @@ void buildGameScene(Scene& s) {
     gui.continueWin = &continueWin;
     gui.state = &bannerText;
     gui.continueButton = &continueButton;
+    gui.pauseButton = &pauseButton;
+    gui.pauseMenu = &pauseMenu;
     gui.exit = &exitButton;
     gui.fingerTrail = &fingerTrail;
     gui.GUICamera = &guiCam;

@@ -8,6 +8,10 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game::kit {
@@ -67,6 +71,23 @@ engine::Text& label(engine::GameObject& o, const std::string& text, float size, 
     t.alignment = align;
     t.bold = bold;
     return t;
+}
+
+engine::GameObject& loaderOverlay(engine::Scene& s) {
+    auto& canvasObject = s.createObject("LoaderCanvas");
+    auto& canvas = canvasObject.addComponent<engine::Canvas>();
+    canvas.sortingOrder = 10;
+    canvas.matchWidthOrHeight = 0.5f;
+    canvasObject.addComponent<engine::GraphicRaycaster>();
+    auto& loader = stretched(s, canvasObject, "Loader");
+    loader.addComponent<engine::Image>().sprite = sprite("GUI/loader_backdrop");
+    loader.addComponent<engine::CanvasGroup>();
+    auto& picture = stretched(s, loader, "Picture");
+    auto& image = picture.addComponent<engine::Image>();
+    image.sprite = sprite("GUI/loader");
+    image.preserveAspect = true;
+    image.raycastTarget = false;
+    return loader;
 }
 
 } // namespace game::kit

@@ -36,6 +36,12 @@ engine::GameObject& stretched(engine::Scene& s, engine::GameObject& parent, cons
 engine::Text& label(engine::GameObject& o, const std::string& text, float size, glm::vec4 color,
                     engine::TextAlignment align = engine::TextAlignment::MiddleCenter, bool bold = true);
 
+// The loader overlay every screen hides its changes of scene behind, on a canvas of its own
+// above everything: "Loader" (the object the loader fade drives, with its canvas group), a
+// backdrop across the whole screen that takes every touch while it shows, and the loader's
+// picture at its own shape in the middle of it.
+engine::GameObject& loaderOverlay(engine::Scene& s);
+
 } // namespace game::kit
 
 namespace game::kit {

@@ -20,8 +20,12 @@ namespace {
 
 using game::VoiceKeys;
 
-// The umpire: a calm British voice, a little slower than conversation.
-const EspeakRunner::Style umpire{"en-gb-x-rp", 145, 42, 120};
+// The umpire: a calm, low British voice at a measured pace. Slower than this the vowels drag
+// and a listener (and a recogniser) loses the words; above amplitude 100 the synthesiser
+// clips before the clip is levelled. The m1 timbre carries the words best of the male
+// variants (quobble-voicecheck measures it); it sits lower than the plain voice, so pitch 52
+// keeps the umpire near 80 to 95 Hz.
+const EspeakRunner::Style umpire{"en-gb-x-rp+m1", 160, 52, 100};
 const EspeakRunner::Style winner{"en-gb-x-rp", 140, 58, 140};
 const EspeakRunner::Style loser{"en-gb-x-rp", 125, 32, 120};
 

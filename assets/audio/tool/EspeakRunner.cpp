@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace audiogen {
 
-int EspeakRunner::run(const std::vector<std::string>& argv) {
+int EspeakRunner::run(const std::vector<std::string>& argv, const std::filesystem::path& output) {
     if (argv.empty() || argv.front().empty()) throw std::invalid_argument("no program to run");
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -24,7 +24,8 @@ int EspeakRunner::run(const std::vector<std::string>& argv) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string out = output.empty() ? std::string("/dev/null") : output.string();
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);

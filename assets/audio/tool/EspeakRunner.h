@@ -30,9 +30,10 @@ public:
     SoundBuffer speak(const Style& style, std::string_view text, const std::filesystem::path& scratchWav) const;
 
     // Starts `argv[0]` (looked up on PATH unless it holds a '/') with its output to
-    // /dev/null, waits and returns its exit status; a program killed by a signal counts as
-    // status 128 + signal. Throws when it cannot be started at all.
-    static int run(const std::vector<std::string>& argv);
+    // /dev/null, or to the file `output` when one is given, waits and returns its exit
+    // status; a program killed by a signal counts as status 128 + signal. Throws when it
+    // cannot be started at all.
+    static int run(const std::vector<std::string>& argv, const std::filesystem::path& output = {});
 
 private:
     std::string _program;

@@ -20,8 +20,11 @@ SoundBuffer VoiceShaper::trimSilence(const SoundBuffer& sound, float threshold) 
     const auto end = std::size_t(sound.samples.rend() - last);
     const std::size_t from = begin > lead ? begin - lead : 0;
     const std::size_t to = std::min(sound.size(), end + tail);
-    SoundBuffer out(sound.sampleRate, 0);
-    out.samples.assign(sound.samples.begin() + std::ptrdiff_t(from), sound.samples.begin() + std::ptrdiff_t(to));
+    // A take that starts or stops right at the word gets its margin as silence: the edge
+    // fades then fall on the margin, not on the word's first or last sounds.
+    SoundBuffer out(sound.sampleRate, lead - (begin - from));
+    out.samples.insert(out.samples.end(), sound.samples.begin() + std::ptrdiff_t(from), sound.samples.begin() + std::ptrdiff_t(to));
+    out.samples.resize(out.samples.size() + (tail - (to - end)), 0.0f);
     return out;
 }
 

@@ -19,7 +19,8 @@ public:
     static SoundBuffer shape(const SoundBuffer& raw, int sampleRate, const Shape& shape);
 
     // Cuts leading and trailing samples below `threshold` (relative to the peak), keeping a
-    // few milliseconds of margin so that soft onsets and tails are not clipped.
+    // few milliseconds of margin so that soft onsets and tails are not clipped; where the
+    // take has less than that before or after the sound, the margin is added as silence.
     static SoundBuffer trimSilence(const SoundBuffer& sound, float threshold);
 };
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <iterator>
+#include <fstream>
 #include <stdexcept>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +40,19 @@ TEST(EspeakRunnerProcess, ReportsExitStatusAndFailureToStart) {
     EXPECT_EQ(EspeakRunner::run({"false"}), 1);
     EXPECT_THROW(EspeakRunner::run({"/nonexistent/quobble-no-such-program"}), std::runtime_error);
     EXPECT_THROW(EspeakRunner::run({}), std::invalid_argument);
+}
+
+TEST(EspeakRunnerProcess, WritesTheProgramsOutputToTheFileGiven) {
+    const fs::path file = fs::temp_directory_path() / ("audiogen-run-output-" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream stale(file);
+        stale << "an earlier run's longer output\n";
+    }
+    EXPECT_EQ(EspeakRunner::run({"echo", "heard", "--", "words"}, file), 0);
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "heard -- words\n");
+    fs::remove(file);
 }
 
 TEST_F(EspeakRunnerTest, SpeaksALineAndCleansUp) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -23,6 +24,28 @@ TEST(VoiceShaper, CutsDeadAirButKeepsTheWord) {
     // The word plus the 10 ms and 40 ms margins.
     EXPECT_NEAR(out.seconds(), 0.25, 0.005);
     EXPECT_GT(out.rms(0, out.size()), 0.1f);
+}
+
+// A synthesiser may start a word at its first sample ("Out") or stop it at its last: the
+// margins come as silence, so the edge fades do not soften the word's onset or its end.
+TEST(VoiceShaper, AWordAtTheTakesEdgeKeepsItsMargins) {
+    const struct {
+        const char* name;
+        double before, after;
+    } cases[] = {{"at both edges", 0, 0}, {"at the start", 0, 0.3}, {"at the end", 0.3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SoundBuffer out = VoiceShaper::shape(take(22050, c.before, 0.2, c.after), 22050, {});
+        EXPECT_NEAR(out.seconds(), 0.25, 0.005);
+        const std::size_t lead = out.framesFor(0.01), word = out.framesFor(0.2);
+        float onset = 0, end = 0; // the loudest sample of the word's first and last half period
+        for (std::size_t i = 0; i < out.framesFor(0.0025); ++i) {
+            onset = std::max(onset, std::fabs(out.samples[lead + i]));
+            end = std::max(end, std::fabs(out.samples[lead + word - 1 - i]));
+        }
+        EXPECT_GT(onset, 0.85f * out.peak());
+        EXPECT_GT(end, 0.85f * out.peak());
+    }
 }
 
 TEST(VoiceShaper, MakesAGameClip) {

@@ -69,6 +69,7 @@ std::map<std::string, Size> expectedResources()
     out["GUI/star_on"] = out["GUI/star_off"] = {128, 128};
     out["GUI/boton_sonido_on"] = out["GUI/boton_sonido_off"] = {128, 128};
     out["GUI/loader"] = {512, 512};
+    out["GUI/loader_backdrop"] = {16, 512};
     out["GUI/panel"] = {64, 64};
     out["GUI/button"] = {128, 64};
     out["GUI/ball"] = {64, 64};
@@ -242,7 +243,7 @@ TEST_F(GeneratedImages, SurfacesAreOpaqueAndSpritesHaveTheirTransparency)
     std::vector<Case> cases{
         {"nivel1", Alpha::Opaque},           {"nivel3", Alpha::Opaque},         {"Textures/wood", Alpha::Opaque},
         {"Textures/stands", Alpha::Opaque},  {"Textures/sky", Alpha::Opaque},   {"Textures/ball", Alpha::Opaque},
-        {"Textures/crowd_finger", Alpha::Opaque}, {"GUI/loader", Alpha::Opaque},
+        {"Textures/crowd_finger", Alpha::Opaque}, {"GUI/loader", Alpha::Opaque}, {"GUI/loader_backdrop", Alpha::Opaque},
         {"Textures/net", Alpha::Mesh},        {"GUI/players/usa", Alpha::Cutout}, {"GUI/players/chewi", Alpha::Cutout},
         {"GUI/led_on", Alpha::Cutout},       {"GUI/star_off", Alpha::Cutout},   {"GUI/boton_sonido_on", Alpha::Cutout},
         {"GUI/panel", Alpha::Cutout},        {"GUI/button", Alpha::Cutout},     {"GUI/ball", Alpha::Cutout},
