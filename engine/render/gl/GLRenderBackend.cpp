@@ -93,6 +93,15 @@ void GLRenderBackend::setPresent(PresentFunction present, void* context) {
     _presentContext = context;
 }
 
+GLRenderBackend::GpuMemory GLRenderBackend::gpuMemory() const {
+    const Parts& p = *_parts;
+    GpuMemory m;
+    m.textures = p.textures.residentBytes() + p.fontTexture.bytes();
+    m.buffers = p.meshes.residentBytes();
+    m.targets = p.targets.bytes() + p.shadow.bytes();
+    return m;
+}
+
 std::size_t GLRenderBackend::meshUploads() const { return _parts->meshes.uploadCount(); }
 std::size_t GLRenderBackend::textureUploads() const { return _parts->textures.uploadCount(); }
 bool GLRenderBackend::fontsLoaded() const { return _parts->fonts.ready(); }

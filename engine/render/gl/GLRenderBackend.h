@@ -56,6 +56,13 @@ public:
         double renderMilliseconds = 0; // CPU time spent issuing the frame
     };
     const FrameStats& lastFrame() const { return _stats; }
+    // What the renderer holds on the GPU now, in bytes.
+    struct GpuMemory {
+        std::size_t textures = 0; // the scene's textures with their mipmaps, the font atlas
+        std::size_t buffers = 0;  // vertex and index buffers
+        std::size_t targets = 0;  // the frame's off-screen pictures and the shadow map
+    };
+    GpuMemory gpuMemory() const;
     std::size_t meshUploads() const;
     std::size_t textureUploads() const;
     bool fontsLoaded() const;

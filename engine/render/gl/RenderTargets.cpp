@@ -97,6 +97,15 @@ void RenderTargets::ensure(glm::ivec2 size, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+std::size_t RenderTargets::bytes() const {
+    if (_samples < 0) return 0;
+    const auto pixels = [](glm::ivec2 s) { return static_cast<std::size_t>(s.x) * static_cast<std::size_t>(s.y); };
+    const std::size_t samples = static_cast<std::size_t>(std::max(_samples, 1));
+    const std::size_t full = pixels(_size) * 4;
+    // Depth, the multisampled colour, the resolved scene and the final picture; the glow's two.
+    return full * samples + (_samples > 0 ? full * samples : 0) + 2 * full + 2 * pixels(_halfSize) * 4;
+}
+
 void RenderTargets::resolve() const {
     if (!_msaaFramebuffer) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFramebuffer);

@@ -7,6 +7,8 @@
 #include <GLES3/gl3.h>
 #include <glm/vec2.hpp>
 
+#include <cstddef>
+
 namespace engine::gl {
 
 class RenderTargets {
@@ -33,6 +35,8 @@ public:
     GLuint halfTexture(int i) const { return _halfTexture[i]; }
 
     GLuint finalFramebuffer() const { return _finalFramebuffer; }
+    // GPU memory of every target (the multisampled ones count each sample).
+    std::size_t bytes() const;
 
 private:
     void release();

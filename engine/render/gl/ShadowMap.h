@@ -9,6 +9,8 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 
+#include <cstddef>
+
 namespace engine::gl {
 
 class ShadowMap {
@@ -28,6 +30,7 @@ public:
     float texelWorldSize() const { return _texelWorld; }
     int size() const { return _size; }
     GLuint texture() const { return _texture; }
+    std::size_t bytes() const { return static_cast<std::size_t>(_size) * static_cast<std::size_t>(_size) * 4; }
 
     // Binds the map for drawing casters: its framebuffer, viewport and a cleared depth.
     void begin() const;
