@@ -22,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderBackend.h"
+#include "engine/render/RenderQuality.h"
 #include "game/players/AutoPlayer.h"
 #include "game/presentation/CameraEvents.h"
 #include "game/scenes/GameScenes.h"
@@ -68,6 +69,7 @@ bool parse(int argc, char** argv, Options& o) {
             if (o.warmup < 0) return false;
         } else if (a == "--quality" && hasValue) {
             o.quality = argv[++i];
+            if (o.quality != engine::RenderQuality::kAuto && !engine::RenderQuality::tierNamed(o.quality)) return false;
         } else if (a == "--scene" && hasValue) {
             o.scene = argv[++i];
         } else if (a == "--screenshot" && hasValue) {
@@ -149,6 +151,7 @@ int main(int argc, char** argv) {
     engine::LogCapture quiet;
     engine::Random::seed(5);
     auto settings = std::make_shared<engine::MemorySettingsStore>();
+    settings->setString(engine::RenderQuality::kSettingKey, o.quality);
     engine::SettingsStore::setActive(settings);
     engine::Runtime rt({o.width, o.height, false});
     const std::filesystem::path resources = std::filesystem::path(QT_BENCH_BINARY_DIR) / "Resources";
@@ -209,7 +212,7 @@ int main(int argc, char** argv) {
     if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);
 
     const char* lp = std::getenv("LP_NUM_THREADS");
-    std::printf("window %dx%d, quality %s, LP_NUM_THREADS=%s, %d frames\n", o.width, o.height, o.quality.c_str(), lp ? lp : "(unset)", o.frames);
+    std::printf("window %dx%d, quality %s, LP_NUM_THREADS=%s, %d frames\n", o.width, o.height, renderer.quality().name(), lp ? lp : "(unset)", o.frames);
     std::printf("  fps                      %8.1f\n", n / wall);
     std::printf("  process CPU per frame    %8.2f ms  (%.2f cores)\n", processMs, processMs * n / (wall * 1e3));
     std::printf("  main thread CPU per frame%8.2f ms\n", threadMs);

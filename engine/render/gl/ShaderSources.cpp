@@ -44,6 +44,8 @@ uniform vec3 uGroundAmbient;
 uniform float uGlossiness;
 uniform float uShadowStrength;  // 0: this surface takes no shadow
 uniform vec2 uShadowTexel;
+uniform bool uSoftShadows;      // four taps rather than one
+uniform bool uFineSurface;      // two taps along the footprint (no anisotropic filtering here)
 uniform vec3 uFogColor;
 uniform vec2 uFog;              // start distance, 1 / range
 in vec3 vWorld;
@@ -68,13 +70,18 @@ float sunShadow() {
     if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
-    vec2 t = uShadowTexel * 1.5;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
-    s *= 0.25;
+    float s;
+    if (uSoftShadows) {
+        // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
+        vec2 t = uShadowTexel * 1.5;
+        s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+        s *= 0.25;
+    } else {
+        s = texture(uShadowMap, p);
+    }
     // Fades out towards the edge of the map rather than ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
@@ -84,8 +91,20 @@ float sunShadow() {
 #endif
 }
 
+vec4 surfaceTexel() {
+    if (!uFineSurface) return texture(uMainTexture, vUv);
+    // A court seen at a grazing angle: a pixel covers a long thin strip of texture, and one
+    // tap at the mip level its length picks blurs the grain across the court too. Two taps
+    // along the strip, each at the level of half its length, keep it sharp.
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    bool alongX = dot(dx, dx) > dot(dy, dy);
+    vec2 half_ = (alongX ? dx : dy) * 0.5;
+    vec2 gx = alongX ? half_ : dx, gy = alongX ? dy : half_;
+    return 0.5 * (textureGrad(uMainTexture, vUv - half_ * 0.5, gx, gy) + textureGrad(uMainTexture, vUv + half_ * 0.5, gx, gy));
+}
+
 void main() {
-    vec4 texel = texture(uMainTexture, vUv);
+    vec4 texel = surfaceTexel();
     vec4 base = vec4(toLinear(texel.rgb) * toLinear(vColor.rgb) * uColor.rgb, texel.a * vColor.a * uColor.a);
     float shade = sunShadow();
 #ifdef LIT
