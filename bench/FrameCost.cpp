@@ -222,5 +222,10 @@ int main(int argc, char** argv) {
     std::printf("  GPU render targets       %8.2f MB\n", megabytes(gpu.targets));
     std::printf("  allocations per frame    %8.2f\n", allocations);
     std::printf("  peak RSS                 %8.1f MB\n", peakRssMegabytes());
+    // Where the resident memory is now: the heap and other anonymous pages, mapped files
+    // (the program and its libraries, the GL driver's among them).
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssFile:", 0) == 0) std::printf("  %s\n", line.c_str());
     return 0;
 }

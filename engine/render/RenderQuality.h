@@ -15,6 +15,7 @@ enum class QualityTier { Lowest = 0, Low = 1, Medium = 2, High = 3 };
 struct RenderQuality {
     QualityTier tier = QualityTier::High;
     int msaaSamples = 4;         // 0: none
+    bool edgeSmoothing = false;  // on the finished picture instead (see GLRenderBackend)
     int shadowMapSize = 2048;    // texels square
     int shadowTaps = 4;          // filtered taps per shaded pixel: 4 soft, 1 harder
     float resolutionScale = 1;   // of the screen's pixels the 3-D scene is drawn at

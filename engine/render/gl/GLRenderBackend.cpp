@@ -105,12 +105,20 @@ GLRenderBackend::GLRenderBackend(GLRenderSettings settings)
     : _settings(std::move(settings)), _governor(startingQuality(_settings.quality)) {
     _quality = RenderQuality::of(_governor.tier());
     _parts = std::make_unique<Parts>(_settings, _quality);
+    _softwareRenderer = gl::softwareRenderer();
     applyQuality(_quality.tier);
     Log::debug(std::string("renderer: quality ") + _quality.name() + (_governor.automatic() ? " (automatic)" : ""));
 }
 
+// On a CPU rasteriser multisampling multiplies the cost of every pixel (measured: 4 samples
+// nearly doubled the match's frame); smoothing the edges of the finished picture costs one
+// pass and looks much the same.
 void GLRenderBackend::applyQuality(QualityTier tier) {
     _quality = RenderQuality::of(tier);
+    if (_softwareRenderer && _quality.msaaSamples > 0) {
+        _quality.msaaSamples = 0;
+        _quality.edgeSmoothing = true;
+    }
     _parts->shadow.resize(_quality.shadowMapSize);
     _parts->meshPass.setDetail(_quality.shadowTaps > 1, _quality.fineSurfaces);
 }
@@ -210,7 +218,7 @@ void GLRenderBackend::render(Runtime& runtime) {
     }
     glDisable(GL_SCISSOR_TEST);
     p.targets.resolve();
-    _composed = p.imageEffects.compose(p.targets, p.regions, _quality.bloom);
+    _composed = p.imageEffects.compose(p.targets, p.regions, _quality.bloom, _quality.edgeSmoothing);
 
     glBindFramebuffer(GL_FRAMEBUFFER, p.targets.finalFramebuffer(_composed));
     glViewport(0, 0, screen.x, screen.y);

@@ -86,6 +86,7 @@ private:
     QualityGovernor _governor;
     double _lastFrameStart = -1; // seconds, steady clock
     bool _composed = false;      // the last frame went through the image effects' composite
+    bool _softwareRenderer = false;
     std::unique_ptr<Parts> _parts;
     PresentFunction _present = nullptr;
     void* _presentContext = nullptr;

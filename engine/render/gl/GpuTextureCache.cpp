@@ -23,6 +23,8 @@ bool hasExtension(const char* name) {
     }
     return false;
 }
+} // namespace
+
 // A CPU rasteriser (Mesa's llvmpipe and softpipe, SwiftShader) filters anisotropically in a
 // loop per pixel: measured at more than ten times the cost of the whole frame.
 bool softwareRenderer() {
@@ -30,7 +32,6 @@ bool softwareRenderer() {
     if (!r) return false;
     return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader");
 }
-} // namespace
 
 GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repeat, float anisotropy) {
     GLuint id = 0;

@@ -51,6 +51,9 @@ private:
     std::size_t _bytes = 0;
 };
 
+// Mesa's llvmpipe and softpipe, SwiftShader: every pixel made on the CPU.
+bool softwareRenderer();
+
 // Creates an RGBA8 texture with mipmaps from tightly packed pixels (rows from the bottom).
 GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repeat, float anisotropy);
 // What such a texture takes on the GPU: the image and its chain of mipmaps.

@@ -25,6 +25,8 @@ ImageEffectPass::ImageEffectPass() {
     if (_composite.build("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment)) {
         _bloomStrength = _composite.uniform("uBloomStrength");
         _saturation = _composite.uniform("uSaturation");
+        _sceneTexel = _composite.uniform("uSceneTexel");
+        _antialias = _composite.uniform("uAntialias");
         _composite.setSampler("uScene", 0);
         _composite.setSampler("uBloom", 1);
     }
@@ -44,8 +46,8 @@ void ImageEffectPass::composite(GLuint scene, GLuint bloom, float bloomStrength,
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-bool ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>& regions, bool allowGlow) {
-    bool effects = false;
+bool ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>& regions, bool allowGlow, bool antialias) {
+    bool effects = antialias;
     for (const Region& r : regions) effects = effects || (r.bloom > 0 && allowGlow) || r.saturation != 1;
     if (!effects && t.size() == t.screenSize()) return false;
     glDisable(GL_DEPTH_TEST);
@@ -85,6 +87,9 @@ bool ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>&
     glBindFramebuffer(GL_FRAMEBUFFER, t.finalFramebuffer());
     glViewport(0, 0, screen.x, screen.y);
     if (_composite.valid()) {
+        _composite.use();
+        glUniform2f(_sceneTexel, 1.0f / static_cast<float>(t.size().x), 1.0f / static_cast<float>(t.size().y));
+        glUniform1i(_antialias, antialias ? 1 : 0);
         composite(t.sceneTexture(), t.halfTexture(0), 0, 1);
         glEnable(GL_SCISSOR_TEST);
         const glm::vec2 toScreen = glm::vec2(screen) / glm::vec2(t.size());

@@ -30,13 +30,15 @@ public:
     // Draws into the final framebuffer of `targets`; false when it had nothing to do and the
     // resolved scene is the final picture. Regions are in the scene's pixels; `glow` false
     // leaves the glow out whatever the regions ask.
-    bool compose(const RenderTargets& targets, const std::vector<Region>& regions, bool glow = true);
+    // `antialias` smooths edges on the way (and so always draws).
+    bool compose(const RenderTargets& targets, const std::vector<Region>& regions, bool glow = true, bool antialias = false);
 
 private:
     void composite(GLuint scene, GLuint bloom, float bloomStrength, float saturation);
 
     GlShader _bright, _blur, _composite;
     GLint _brightTexel = -1, _threshold = -1, _blurStep = -1, _bloomStrength = -1, _saturation = -1;
+    GLint _sceneTexel = -1, _antialias = -1;
     GLuint _vertexArray = 0;
 };
 
