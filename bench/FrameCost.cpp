@@ -142,6 +142,7 @@ double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.
 } // namespace
 
 int main(int argc, char** argv) {
+    const double atMain = secondsSinceProcessStart();
     bench::installCounters();
     Options o;
     if (!parse(argc, argv, o)) {
@@ -173,13 +174,19 @@ int main(int argc, char** argv) {
     constexpr float dt = 1.0f / 60;
 
     if (o.startup) {
-        rt.loadSceneNow(o.scene.empty() ? game::firstScene() : o.scene);
+        const double atWindow = secondsSinceProcessStart();
+        const std::string first = o.scene.empty() ? game::firstScene() : o.scene;
+        rt.loadSceneNow(first);
+        const double atScene = secondsSinceProcessStart();
         std::vector<std::uint8_t> rgba;
         glm::ivec2 size;
         for (int i = 0; i < 600; ++i) {
             rt.frame(dt);
             if (renderer.readPixels(rgba, size) && !uniform(rgba)) {
-                std::printf("start to first non-uniform frame: %.3f s (frame %d)\n", secondsSinceProcessStart(), i + 1);
+                const double atFrame = secondsSinceProcessStart();
+                std::printf("start to first non-uniform frame of \"%s\": %.3f s (frame %d)\n", first.c_str(), atFrame, i + 1);
+                std::printf("  to main %.3f s, window and renderer %.3f s, scene built %.3f s, frames %.3f s\n", atMain,
+                            atWindow - atMain, atScene - atWindow, atFrame - atScene);
                 return 0;
             }
         }

@@ -5,7 +5,8 @@
 namespace engine {
 
 QualityGovernor::QualityGovernor(QualityTier start, bool automatic, Config config)
-    : _config(config), _tier(start), _automatic(automatic), _settle(config.settleSeconds), _retryAfter(config.retrySeconds) {}
+    : _config(config), _tier(start), _automatic(automatic), _settleFrames(config.settleFrames), _settle(config.settleSeconds),
+      _retryAfter(config.retrySeconds) {}
 
 void QualityGovernor::resetWindow() {
     _count = 0;
@@ -15,14 +16,16 @@ void QualityGovernor::resetWindow() {
 void QualityGovernor::change(QualityTier to) {
     _tier = to;
     _settle = _config.settleSeconds;
+    _settleFrames = _config.settleFrames;
     _keptUpFor = 0;
     resetWindow();
 }
 
 bool QualityGovernor::frame(float seconds) {
     if (!_automatic || !(seconds > 0)) return false;
-    if (_settle > 0) {
+    if (_settle > 0 || _settleFrames > 0) {
         _settle -= seconds;
+        --_settleFrames;
         return false;
     }
     if (_count < _window.size()) _window[_count++] = seconds;

@@ -22,7 +22,8 @@ public:
         float keepUpFactor = 1.2f;       // a median up to this times the target keeps up
         float headroomFactor = 0.7f;     // a median below this times the target has room to spare
         float windowSeconds = 1.0f;      // of frames per judgement
-        float settleSeconds = 0.5f;      // not judged after a start or a change
+        float settleSeconds = 0.5f;      // not judged after a start or a change,
+        int settleFrames = 10;           // nor these many frames (new shader variants compile in them)
         float retrySeconds = 8.0f;       // at a tier that keeps up, before trying the one above
         float maxRetrySeconds = 128.0f;
     };
@@ -46,6 +47,7 @@ private:
     bool _automatic;
     std::array<float, 512> _window{};
     std::size_t _count = 0;
+    int _settleFrames = 0;
     float _windowTime = 0, _settle = 0, _keptUpFor = 0, _retryAfter = 0, _lastMedian = 0;
     bool _trying = false;      // the current tier is a try from the one below
     bool _failedAbove = false; // the tier above did not keep up, since the last try that held

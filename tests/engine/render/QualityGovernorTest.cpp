@@ -87,11 +87,14 @@ TEST(QualityGovernorTest, AFailedTryBacksOffInsteadOfSwinging) {
 }
 
 TEST(QualityGovernorTest, AStartHitchIsNotJudged) {
-    QualityGovernor g(QualityTier::High, true);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(g.frame(0.1f)); // loading: 0.4 s of long frames
-    const Trace r = play(g, {kRefresh, kRefresh, kRefresh, kRefresh}, 5);
-    EXPECT_EQ(r.end, QualityTier::High);
-    EXPECT_EQ(r.changes, 0);
+    // Loading: a few long frames, longer in all than the half second left alone.
+    for (float hitch : {0.1f, 0.2f}) {
+        QualityGovernor g(QualityTier::High, true);
+        for (int i = 0; i < 5; ++i) EXPECT_FALSE(g.frame(hitch)) << hitch;
+        const Trace r = play(g, {kRefresh, kRefresh, kRefresh, kRefresh}, 5);
+        EXPECT_EQ(r.end, QualityTier::High) << hitch;
+        EXPECT_EQ(r.changes, 0) << hitch;
+    }
 }
 
 TEST(QualityGovernorTest, AFixedTierNeverChanges) {
