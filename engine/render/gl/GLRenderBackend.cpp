@@ -115,7 +115,7 @@ GLRenderBackend::GLRenderBackend(GLRenderSettings settings)
 // pass and looks much the same.
 void GLRenderBackend::applyQuality(QualityTier tier) {
     _quality = RenderQuality::of(tier);
-    if (_softwareRenderer && _quality.msaaSamples > 0) {
+    if (_softwareRenderer && _quality.msaaSamples > 0 && _quality.resolutionScale == 1) {
         _quality.msaaSamples = 0;
         _quality.edgeSmoothing = true;
     }

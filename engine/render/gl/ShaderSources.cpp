@@ -286,28 +286,27 @@ in vec2 vUv;
 out vec4 fragColor;
 
 // Edge smoothing on the finished picture, where multisampling costs too much (a CPU
-// rasteriser): along an edge found from the luma of the four diagonal neighbours, the
-// picture is blended with itself a pixel or two further along the edge. Flat areas keep
-// their one tap.
+// rasteriser, on which every filtered tap counts): the pixel and its four diagonal
+// neighbours are read unfiltered; only along an edge found from their luma is the picture
+// blended with itself a little further along the edge, in two filtered taps. Drawn at the
+// scene's own size, so a fragment's position is its scene pixel.
 vec3 smoothed() {
-    vec3 m = texture(uScene, vUv).rgb;
-    if (!uAntialias) return m;
+    if (!uAntialias) return texture(uScene, vUv).rgb;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uScene, p, 0).rgb;
     const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-    float nw = dot(texture(uScene, vUv + vec2(-1.0, -1.0) * uSceneTexel).rgb, toLuma);
-    float ne = dot(texture(uScene, vUv + vec2(1.0, -1.0) * uSceneTexel).rgb, toLuma);
-    float sw = dot(texture(uScene, vUv + vec2(-1.0, 1.0) * uSceneTexel).rgb, toLuma);
-    float se = dot(texture(uScene, vUv + vec2(1.0, 1.0) * uSceneTexel).rgb, toLuma);
+    float nw = dot(texelFetch(uScene, p + ivec2(-1, -1), 0).rgb, toLuma);
+    float ne = dot(texelFetch(uScene, p + ivec2(1, -1), 0).rgb, toLuma);
+    float sw = dot(texelFetch(uScene, p + ivec2(-1, 1), 0).rgb, toLuma);
+    float se = dot(texelFetch(uScene, p + ivec2(1, 1), 0).rgb, toLuma);
     float lm = dot(m, toLuma);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
     if (hi - lo < max(0.06, hi * 0.12)) return m;
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uSceneTexel;
-    vec3 a = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float lb = dot(b, toLuma);
-    return lb < lo || lb > hi ? a : b;
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uSceneTexel;
+    return 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
 }
 
 void main() {
