@@ -16,6 +16,7 @@
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "game/presentation/CameraEvents.h"
@@ -39,7 +40,9 @@ double cpuSeconds(clockid_t clock) {
 void BM_WindowedMatchFrame(benchmark::State& state) {
     engine::LogCapture quiet;
     engine::Random::seed(5);
-    engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
+    auto settings = std::make_shared<engine::MemorySettingsStore>();
+    settings->setString(engine::RenderQuality::kSettingKey, "high"); // the top tier's cost, not whatever auto settles on
+    engine::SettingsStore::setActive(settings);
     engine::Runtime rt({1136, 640, false});
     const std::filesystem::path resources = std::filesystem::path(QT_BENCH_BINARY_DIR) / "Resources";
     rt.resources().setRoot(resources);

@@ -16,7 +16,9 @@ struct CameraView {
     // Linear sky colours, from the camera's background colour.
     glm::vec3 zenith{0}, horizon{0}, ground{0};
 
-    static CameraView from(const CameraProjection& p, glm::ivec2 screen, const glm::vec3& background);
+    // `scale`: the share of the screen's pixels the scene is drawn at; the viewport is in
+    // the scene's pixels.
+    static CameraView from(const CameraProjection& p, glm::ivec2 screen, const glm::vec3& background, float scale = 1);
 };
 
 } // namespace engine::gl

@@ -8,6 +8,7 @@ FontTexture::FontTexture(FontAtlas& atlas) : _atlas(atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int w = atlas.ready() ? atlas.width() : 1, h = atlas.ready() ? atlas.height() : 1;
     const unsigned char blank = 0;
+    _bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.ready() ? atlas.pixels().data() : &blank);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -6,6 +6,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+
 namespace engine::gl {
 
 class FontTexture {
@@ -18,10 +20,12 @@ public:
     // Uploads the rows changed since the last call.
     void update();
     GLuint id() const { return _id; }
+    std::size_t bytes() const { return _bytes; }
 
 private:
     FontAtlas& _atlas;
     GLuint _id = 0;
+    std::size_t _bytes = 0;
 };
 
 } // namespace engine::gl

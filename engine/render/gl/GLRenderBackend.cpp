@@ -19,6 +19,7 @@
 #include "engine/render/gl/ShadowMap.h"
 #include "engine/render/gl/SkyPass.h"
 #include "engine/render/gl/UIRenderer.h"
+#include "engine/platform/SettingsStore.h"
 
 #include <GLES3/gl3.h>
 
@@ -36,17 +37,34 @@
 #endif
 
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
 namespace {
 const std::filesystem::path kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+
+// The tier to start at, and whether the governor may change it: the settings' choice, or
+// with "auto" the tier the last run settled on (the top one the first time).
+QualityGovernor startingQuality(const std::string& asked) {
+    SettingsStore& store = SettingsStore::active();
+    const std::string choice = asked.empty() ? store.getString(RenderQuality::kSettingKey, RenderQuality::kAuto) : asked;
+    if (auto fixed = RenderQuality::tierNamed(choice)) return QualityGovernor(*fixed, false);
+    if (choice != RenderQuality::kAuto)
+        Log::warning("renderer: unknown quality \"" + choice + "\"; choosing automatically");
+    const auto kept = RenderQuality::tierNamed(store.getString(RenderQuality::kAutoTierKey));
+    return QualityGovernor(kept.value_or(QualityTier::High), true);
+}
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 } // namespace
 
 // Built in this order (and torn down in reverse) with the context current.
 struct GLRenderBackend::Parts {
-    explicit Parts(const GLRenderSettings& s)
-        : shadow(s.shadowMapSize),
+    Parts(const GLRenderSettings& s, const RenderQuality& q)
+        : shadow(q.shadowMapSize),
           fontTexture((loadFonts(s.fontDirectory), fonts)),
           meshPass(textures.anisotropy()),
           effects(quads, textures, fonts, fontTexture),
@@ -84,7 +102,42 @@ struct GLRenderBackend::Parts {
 };
 
 GLRenderBackend::GLRenderBackend(GLRenderSettings settings)
-    : _settings(std::move(settings)), _parts(std::make_unique<Parts>(_settings)) {}
+    : _settings(std::move(settings)), _governor(startingQuality(_settings.quality)) {
+    _quality = RenderQuality::of(_governor.tier());
+    _parts = std::make_unique<Parts>(_settings, _quality);
+    _softwareRenderer = gl::softwareRenderer();
+    applyQuality(_quality.tier);
+    Log::debug(std::string("renderer: quality ") + _quality.name() + (_governor.automatic() ? " (automatic)" : ""));
+}
+
+// On a CPU rasteriser multisampling multiplies the cost of every pixel (measured: 4 samples
+// nearly doubled the match's frame); smoothing the edges of the finished picture costs one
+// pass and looks much the same.
+void GLRenderBackend::applyQuality(QualityTier tier) {
+    _quality = RenderQuality::of(tier);
+    if (_softwareRenderer && _quality.msaaSamples > 0 && _quality.resolutionScale == 1) {
+        _quality.msaaSamples = 0;
+        _quality.edgeSmoothing = true;
+    }
+    _parts->shadow.resize(_quality.shadowMapSize);
+    _parts->meshPass.setDetail(_quality.shadowTaps > 1, _quality.fineSurfaces);
+}
+
+// Between two frames' starts is what the player waits for a frame; a change of tier is
+// logged and kept, so the next start begins where this one settled.
+void GLRenderBackend::judgeFrameTime() {
+    const double now = steadySeconds();
+    const double interval = _lastFrameStart < 0 ? 0 : now - _lastFrameStart;
+    _lastFrameStart = now;
+    if (!_governor.frame(static_cast<float>(interval))) return;
+    const char* from = _quality.name();
+    applyQuality(_governor.tier());
+    Log::debug(std::string("renderer: quality ") + from + " -> " + _quality.name() + " (median frame " +
+              std::to_string(static_cast<int>(std::lround(_governor.lastMedian() * 1000))) + " ms)");
+    SettingsStore& store = SettingsStore::active();
+    store.setString(RenderQuality::kAutoTierKey, _quality.name());
+    store.flush();
+}
 
 GLRenderBackend::~GLRenderBackend() = default;
 
@@ -93,15 +146,27 @@ void GLRenderBackend::setPresent(PresentFunction present, void* context) {
     _presentContext = context;
 }
 
+GLRenderBackend::GpuMemory GLRenderBackend::gpuMemory() const {
+    const Parts& p = *_parts;
+    GpuMemory m;
+    m.textures = p.textures.residentBytes() + p.fontTexture.bytes();
+    m.buffers = p.meshes.residentBytes();
+    m.targets = p.targets.bytes() + p.shadow.bytes();
+    return m;
+}
+
 std::size_t GLRenderBackend::meshUploads() const { return _parts->meshes.uploadCount(); }
 std::size_t GLRenderBackend::textureUploads() const { return _parts->textures.uploadCount(); }
 bool GLRenderBackend::fontsLoaded() const { return _parts->fonts.ready(); }
 
 void GLRenderBackend::render(Runtime& runtime) {
     const auto started = std::chrono::steady_clock::now();
+    judgeFrameTime();
     Parts& p = *_parts;
-    const glm::ivec2 screen = runtime.screenSize();
-    p.targets.ensure(screen, _settings.msaaSamples);
+    const glm::ivec2 screen = glm::max(runtime.screenSize(), glm::ivec2(1));
+    const glm::ivec2 inner = glm::max(glm::ivec2(glm::round(glm::vec2(screen) * _quality.resolutionScale)), glm::ivec2(1));
+    p.targets.ensure(inner, _quality.msaaSamples, screen);
+    const float scale = static_cast<float>(inner.x) / static_cast<float>(screen.x);
     p.list.gather(runtime, p.meshes, p.textures);
     p.meshPass.resetCounters();
 
@@ -120,7 +185,7 @@ void GLRenderBackend::render(Runtime& runtime) {
 
     // Pixels no camera covers stay black.
     glBindFramebuffer(GL_FRAMEBUFFER, p.targets.sceneFramebuffer());
-    glViewport(0, 0, screen.x, screen.y);
+    glViewport(0, 0, inner.x, inner.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -129,7 +194,7 @@ void GLRenderBackend::render(Runtime& runtime) {
     std::size_t uiQuads = 0;
     for (Camera* camera : p.list.cameras) {
         const glm::vec3 background(camera->backgroundColor);
-        const gl::CameraView view = gl::CameraView::from(camera->projection(), screen, background);
+        const gl::CameraView view = gl::CameraView::from(camera->projection(), screen, background, scale);
         if (view.viewport.z <= 0 || view.viewport.w <= 0) continue;
         glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
         glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
@@ -157,14 +222,14 @@ void GLRenderBackend::render(Runtime& runtime) {
     }
     glDisable(GL_SCISSOR_TEST);
     p.targets.resolve();
-    p.imageEffects.compose(p.targets, p.regions);
+    _composed = p.imageEffects.compose(p.targets, p.regions, _quality.bloom, _quality.edgeSmoothing);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, p.targets.finalFramebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, p.targets.finalFramebuffer(_composed));
     glViewport(0, 0, screen.x, screen.y);
     p.ui.draw(p.list.canvases, screen, nullptr);
     uiQuads += p.ui.quadCount();
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.targets.finalFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, p.targets.finalFramebuffer(_composed));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screen.x, screen.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -179,10 +244,10 @@ void GLRenderBackend::render(Runtime& runtime) {
 }
 
 bool GLRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {
-    size = _parts->targets.size();
+    size = _parts->targets.screenSize();
     if (size.x <= 0 || size.y <= 0 || _parts->targets.samples() < 0) return false;
     rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _parts->targets.finalFramebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _parts->targets.finalFramebuffer(_composed));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -8,8 +8,14 @@
 // Meshes and textures are uploaded once (again when their version changes). A frame like
 // the last one allocates nothing. Needs the GL context current on this thread for its
 // whole life, from construction to destruction.
+//
+// How much it draws follows a quality tier (RenderQuality): fixed by the player's setting,
+// or, with "auto" (the default), picked by a QualityGovernor from the time between frames,
+// logged when it changes and kept in the settings store for the next start.
 
+#include "engine/render/QualityGovernor.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQuality.h"
 
 #include <glm/vec2.hpp>
 
@@ -23,8 +29,9 @@
 namespace engine {
 
 struct GLRenderSettings {
-    int msaaSamples = 4;       // 0: no multisampling
-    int shadowMapSize = 2048;
+    // "auto" or a tier's name; empty: the settings store's choice (RenderQuality::kSettingKey),
+    // "auto" when it has none.
+    std::string quality;
     float shadowDistance = 30; // from the camera, world units
     // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; the system's fonts otherwise.
     std::filesystem::path fontDirectory;
@@ -56,13 +63,30 @@ public:
         double renderMilliseconds = 0; // CPU time spent issuing the frame
     };
     const FrameStats& lastFrame() const { return _stats; }
+    const RenderQuality& quality() const { return _quality; }
+    const QualityGovernor& governor() const { return _governor; }
+    // What the renderer holds on the GPU now, in bytes.
+    struct GpuMemory {
+        std::size_t textures = 0; // the scene's textures with their mipmaps, the font atlas
+        std::size_t buffers = 0;  // vertex and index buffers
+        std::size_t targets = 0;  // the frame's off-screen pictures and the shadow map
+    };
+    GpuMemory gpuMemory() const;
     std::size_t meshUploads() const;
     std::size_t textureUploads() const;
     bool fontsLoaded() const;
 
 private:
     struct Parts;
+    void applyQuality(QualityTier tier);
+    void judgeFrameTime();
+
     GLRenderSettings _settings;
+    RenderQuality _quality;
+    QualityGovernor _governor;
+    double _lastFrameStart = -1; // seconds, steady clock
+    bool _composed = false;      // the last frame went through the image effects' composite
+    bool _softwareRenderer = false;
     std::unique_ptr<Parts> _parts;
     PresentFunction _present = nullptr;
     void* _presentContext = nullptr;

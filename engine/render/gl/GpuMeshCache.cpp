@@ -25,7 +25,9 @@ void fillNormals(const Mesh& m, const std::vector<std::uint32_t>& indices, std::
 }
 } // namespace
 
-GpuMeshCache::~GpuMeshCache() { _copies.releaseAll(release); }
+GpuMeshCache::~GpuMeshCache() {
+    _copies.releaseAll([this](GpuMesh& g) { release(g); });
+}
 
 const GpuMesh* GpuMeshCache::get(const Mesh& mesh) {
     bool changed = false;
@@ -102,6 +104,9 @@ bool GpuMeshCache::upload(const Mesh& m, GpuMesh& g) {
     }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(_indexStaging.size());
+    _bytes -= g.bytes;
+    g.bytes = _staging.size() * sizeof(float) + _indexStaging.size() * sizeof(std::uint32_t);
+    _bytes += g.bytes;
     g.boundsMin = lo;
     g.boundsMax = hi;
     return true;
@@ -113,8 +118,12 @@ void GpuMeshCache::release(GpuMesh& g) {
         glDeleteBuffers(1, &g.vertexBuffer);
         glDeleteBuffers(1, &g.indexBuffer);
     }
+    _bytes -= g.bytes;
+    g.bytes = 0;
 }
 
-void GpuMeshCache::endFrame() { _copies.endFrame(kEvictAfterFrames, release); }
+void GpuMeshCache::endFrame() {
+    _copies.endFrame(kEvictAfterFrames, [this](GpuMesh& g) { release(g); });
+}
 
 } // namespace engine::gl

@@ -20,6 +20,7 @@ struct GpuMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    std::size_t bytes = 0; // both buffers
     glm::vec3 boundsMin{0};
     glm::vec3 boundsMax{0};
 };
@@ -42,15 +43,18 @@ public:
 
     std::size_t residentCount() const { return _copies.residentCount(); }
     std::size_t uploadCount() const { return _uploads; }
+    // GPU memory held by the resident vertex and index buffers.
+    std::size_t residentBytes() const { return _bytes; }
 
 private:
     bool upload(const Mesh& mesh, GpuMesh& gpu);
-    static void release(GpuMesh& gpu);
+    void release(GpuMesh& gpu);
 
     GpuCopyTable<Mesh, GpuMesh> _copies{256};
     std::vector<float> _staging;
     std::vector<std::uint32_t> _indexStaging;
     std::size_t _uploads = 0;
+    std::size_t _bytes = 0;
 };
 
 } // namespace engine::gl

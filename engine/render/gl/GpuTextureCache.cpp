@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -22,6 +23,8 @@ bool hasExtension(const char* name) {
     }
     return false;
 }
+} // namespace
+
 // A CPU rasteriser (Mesa's llvmpipe and softpipe, SwiftShader) filters anisotropically in a
 // loop per pixel: measured at more than ten times the cost of the whole frame.
 bool softwareRenderer() {
@@ -29,7 +32,6 @@ bool softwareRenderer() {
     if (!r) return false;
     return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader");
 }
-} // namespace
 
 GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repeat, float anisotropy) {
     GLuint id = 0;
@@ -48,6 +50,15 @@ GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repea
     return id;
 }
 
+std::size_t mipmappedBytes(int width, int height) {
+    std::size_t total = 0;
+    for (int w = std::max(width, 1), h = std::max(height, 1);; w = std::max(w / 2, 1), h = std::max(h / 2, 1)) {
+        total += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (w == 1 && h == 1) break;
+    }
+    return total;
+}
+
 GpuTextureCache::GpuTextureCache() {
     if (hasExtension("GL_EXT_texture_filter_anisotropic") && !softwareRenderer()) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &_maxAnisotropy);
@@ -58,7 +69,7 @@ GpuTextureCache::GpuTextureCache() {
 }
 
 GpuTextureCache::~GpuTextureCache() {
-    _copies.releaseAll(release);
+    _copies.releaseAll([this](Copy& c) { release(c); });
     if (_white) glDeleteTextures(1, &_white);
 }
 
@@ -76,8 +87,7 @@ bool GpuTextureCache::upload(const Texture& t, Copy& e) {
     if (t.width <= 0 || t.height <= 0 || t.pixels.size() < needed) {
         Log::warning("renderer: texture \"" + t.name + "\" has " + std::to_string(t.pixels.size()) + " bytes for " +
                      std::to_string(t.width) + " x " + std::to_string(t.height) + " pixels; drawn white");
-        if (e.id) glDeleteTextures(1, &e.id);
-        e.id = 0;
+        release(e);
         return false;
     }
     GLint largest = 0;
@@ -85,19 +95,23 @@ bool GpuTextureCache::upload(const Texture& t, Copy& e) {
     if (t.width > largest || t.height > largest) {
         Log::warning("renderer: texture \"" + t.name + "\" is " + std::to_string(t.width) + " x " + std::to_string(t.height) +
                      ", beyond this GPU's " + std::to_string(largest) + "; drawn white");
-        if (e.id) glDeleteTextures(1, &e.id);
-        e.id = 0;
+        release(e);
         return false;
     }
-    if (e.id) glDeleteTextures(1, &e.id);
+    release(e);
     e.id = createTexture(t.width, t.height, t.pixels.data(), t.repeat, _maxAnisotropy);
+    e.bytes = mipmappedBytes(t.width, t.height);
+    _bytes += e.bytes;
     return true;
 }
 
 void GpuTextureCache::release(Copy& copy) {
     if (copy.id) glDeleteTextures(1, &copy.id);
+    copy.id = 0;
+    _bytes -= copy.bytes;
+    copy.bytes = 0;
 }
 
-void GpuTextureCache::endFrame() { _copies.endFrame(kEvictAfterFrames, release); }
+void GpuTextureCache::endFrame() { _copies.endFrame(kEvictAfterFrames, [this](Copy& c) { release(c); }); }
 
 } // namespace engine::gl

@@ -32,22 +32,31 @@ public:
 
     std::size_t residentCount() const { return _copies.residentCount(); }
     std::size_t uploadCount() const { return _uploads; }
+    // GPU memory held by the resident copies, their mipmaps included.
+    std::size_t residentBytes() const { return _bytes; }
 
 private:
     struct Copy {
         GLuint id = 0;
         bool usable = false;
+        std::size_t bytes = 0;
     };
     bool upload(const Texture& texture, Copy& copy);
-    static void release(Copy& copy);
+    void release(Copy& copy);
 
     GpuCopyTable<Texture, Copy> _copies{256};
     GLuint _white = 0;
     float _maxAnisotropy = 1;
     std::size_t _uploads = 0;
+    std::size_t _bytes = 0;
 };
+
+// Mesa's llvmpipe and softpipe, SwiftShader: every pixel made on the CPU.
+bool softwareRenderer();
 
 // Creates an RGBA8 texture with mipmaps from tightly packed pixels (rows from the bottom).
 GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repeat, float anisotropy);
+// What such a texture takes on the GPU: the image and its chain of mipmaps.
+std::size_t mipmappedBytes(int width, int height);
 
 } // namespace engine::gl

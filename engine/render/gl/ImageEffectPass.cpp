@@ -3,6 +3,8 @@
 #include "engine/render/gl/RenderTargets.h"
 #include "engine/render/gl/ShaderSources.h"
 
+#include <glm/common.hpp>
+
 namespace engine::gl {
 
 namespace {
@@ -23,6 +25,8 @@ ImageEffectPass::ImageEffectPass() {
     if (_composite.build("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment)) {
         _bloomStrength = _composite.uniform("uBloomStrength");
         _saturation = _composite.uniform("uSaturation");
+        _sceneTexel = _composite.uniform("uSceneTexel");
+        _antialias = _composite.uniform("uAntialias");
         _composite.setSampler("uScene", 0);
         _composite.setSampler("uBloom", 1);
     }
@@ -42,7 +46,10 @@ void ImageEffectPass::composite(GLuint scene, GLuint bloom, float bloomStrength,
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>& regions) {
+bool ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>& regions, bool allowGlow, bool antialias) {
+    bool effects = antialias;
+    for (const Region& r : regions) effects = effects || (r.bloom > 0 && allowGlow) || r.saturation != 1;
+    if (!effects && t.size() == t.screenSize()) return false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -52,7 +59,7 @@ void ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>&
 
     bool glow = false;
     for (const Region& r : regions) glow = glow || r.bloom > 0;
-    glow = glow && _bright.valid() && _blur.valid();
+    glow = glow && allowGlow && _bright.valid() && _blur.valid();
     if (glow) {
         const glm::ivec2 half = t.halfSize();
         glViewport(0, 0, half.x, half.y);
@@ -76,25 +83,33 @@ void ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>&
         }
     }
 
+    const glm::ivec2 screen = t.screenSize();
     glBindFramebuffer(GL_FRAMEBUFFER, t.finalFramebuffer());
-    glViewport(0, 0, t.size().x, t.size().y);
+    glViewport(0, 0, screen.x, screen.y);
     if (_composite.valid()) {
+        _composite.use();
+        glUniform2f(_sceneTexel, 1.0f / static_cast<float>(t.size().x), 1.0f / static_cast<float>(t.size().y));
+        glUniform1i(_antialias, antialias ? 1 : 0);
         composite(t.sceneTexture(), t.halfTexture(0), 0, 1);
         glEnable(GL_SCISSOR_TEST);
+        const glm::vec2 toScreen = glm::vec2(screen) / glm::vec2(t.size());
         for (const Region& r : regions) {
-            if (r.bloom <= 0 && r.saturation == 1) continue;
-            glScissor(r.viewport.x, r.viewport.y, r.viewport.z, r.viewport.w);
+            if ((r.bloom <= 0 || !glow) && r.saturation == 1) continue;
+            const glm::ivec2 from(glm::floor(glm::vec2(r.viewport.x, r.viewport.y) * toScreen));
+            const glm::ivec2 to(glm::ceil(glm::vec2(r.viewport.x + r.viewport.z, r.viewport.y + r.viewport.w) * toScreen));
+            glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
             composite(t.sceneTexture(), t.halfTexture(0), glow ? r.bloom : 0, r.saturation);
         }
         glDisable(GL_SCISSOR_TEST);
     } else {
         // Without its program the picture still reaches the screen, unaltered.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t.resolvedFramebuffer());
-        glBlitFramebuffer(0, 0, t.size().x, t.size().y, 0, 0, t.size().x, t.size().y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, t.size().x, t.size().y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, t.finalFramebuffer());
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    return true;
 }
 
 } // namespace engine::gl

@@ -1,7 +1,8 @@
 #pragma once
-// Turns the resolved 3-D picture into the final one: a plain copy where no camera asks for
-// an effect, and inside each camera's pixels that does, its glow (the bright parts, blurred
-// at half size, added back) and its saturation.
+// Turns the resolved 3-D picture into the final one: inside each camera's pixels that asks
+// for it, its glow (the bright parts, blurred at half size, added back) and its saturation;
+// elsewhere a plain copy, scaled up to the screen when the scene was drawn smaller. With no
+// effect to apply and nothing to scale it leaves the scene as the final picture.
 
 #include "engine/render/gl/GlShader.h"
 
@@ -26,14 +27,18 @@ public:
     ImageEffectPass(const ImageEffectPass&) = delete;
     ImageEffectPass& operator=(const ImageEffectPass&) = delete;
 
-    // Draws into the final framebuffer of `targets`.
-    void compose(const RenderTargets& targets, const std::vector<Region>& regions);
+    // Draws into the final framebuffer of `targets`; false when it had nothing to do and the
+    // resolved scene is the final picture. Regions are in the scene's pixels; `glow` false
+    // leaves the glow out whatever the regions ask.
+    // `antialias` smooths edges on the way (and so always draws).
+    bool compose(const RenderTargets& targets, const std::vector<Region>& regions, bool glow = true, bool antialias = false);
 
 private:
     void composite(GLuint scene, GLuint bloom, float bloomStrength, float saturation);
 
     GlShader _bright, _blur, _composite;
     GLint _brightTexel = -1, _threshold = -1, _blurStep = -1, _bloomStrength = -1, _saturation = -1;
+    GLint _sceneTexel = -1, _antialias = -1;
     GLuint _vertexArray = 0;
 };
 

@@ -48,11 +48,13 @@ void MeshPass::Program::locate() {
     shadowTexel = s.uniform("uShadowTexel");
     fogColor = s.uniform("uFogColor");
     fog = s.uniform("uFog");
+    softShadows = s.uniform("uSoftShadows");
+    fineSurface = s.uniform("uFineSurface");
     s.setSampler("uMainTexture", 0);
     s.setSampler("uShadowMap", kShadowUnit);
 }
 
-MeshPass::MeshPass(float anisotropy) {
+MeshPass::MeshPass(float anisotropy) : _hardwareAnisotropy(anisotropy > 1) {
     _items.reserve(512);
     glGenSamplers(1, &_tiling);
     glSamplerParameteri(_tiling, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -75,6 +77,11 @@ MeshPass::MeshPass(float anisotropy) {
 }
 
 MeshPass::~MeshPass() { glDeleteSamplers(1, &_tiling); }
+
+void MeshPass::setDetail(bool softShadows, bool fineSurfaces) {
+    _softShadows = softShadows;
+    _fineSurfaces = fineSurfaces && !_hardwareAnisotropy;
+}
 
 void MeshPass::setSun(const SunLight& sun, const ShadowMap& shadow, bool shadowed) {
     _sun = sun;
@@ -156,6 +163,7 @@ void MeshPass::begin(Program& p, const CameraView& c) {
     glUniform3fv(p.groundAmbient, 1, glm::value_ptr(_sun.groundAmbient));
     glUniform3fv(p.fogColor, 1, glm::value_ptr(c.horizon));
     glUniform2f(p.fog, kFogStart, 1.0f / kFogRange);
+    glUniform1i(p.softShadows, _softShadows ? 1 : 0);
     if (_shadowed) {
         const glm::mat4 m = _shadowMap->textureMatrix();
         glUniformMatrix4fv(p.lightMatrix, 1, GL_FALSE, glm::value_ptr(m));
@@ -175,6 +183,9 @@ void MeshPass::draw(Program& p, const MeshInstance& m) {
     glUniform4f(p.color, linear.x, linear.y, linear.z, mat.color.w);
     glUniform1f(p.glossiness, std::clamp(mat.glossiness, 0.0f, 1.0f));
     glUniform1f(p.shadowStrength, _shadowed && mat.receiveShadows && mat.shading != Shading::Additive ? 1.0f : 0.0f);
+    // Ground: a textured surface lying flat, which the cameras see at a grazing angle.
+    const bool ground = mat.mainTexture && m.extent.y < 0.02f * std::max(m.extent.x, m.extent.z);
+    glUniform1i(p.fineSurface, _fineSurfaces && ground ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, m.texture);
     glBindVertexArray(m.mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr);

@@ -21,6 +21,9 @@ class ShadowMap;
 class MeshPass {
 public:
     explicit MeshPass(float anisotropy);
+    // From the quality tier: four shadow taps or one; two texture taps on tiling surfaces
+    // (only where the GPU filters no texture anisotropically).
+    void setDetail(bool softShadows, bool fineSurfaces);
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
@@ -42,6 +45,7 @@ private:
         GLint model = -1, normalMatrix = -1, viewProjection = -1, lightMatrix = -1, textureScale = -1, normalOffset = -1;
         GLint color = -1, cameraPosition = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1;
         GLint glossiness = -1, shadowStrength = -1, shadowTexel = -1, fogColor = -1, fog = -1;
+        GLint softShadows = -1, fineSurface = -1;
         void locate();
     };
     struct ShadowProgram {
@@ -72,6 +76,7 @@ private:
     SunLight _sun;
     const ShadowMap* _shadowMap = nullptr;
     bool _shadowed = false;
+    bool _softShadows = true, _fineSurfaces = false, _hardwareAnisotropy = false;
     std::vector<Item> _items;
     GLuint _tiling = 0; // sampler object: repeat, trilinear
     std::size_t _drawCalls = 0;

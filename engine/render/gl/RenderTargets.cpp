@@ -53,15 +53,17 @@ void RenderTargets::release() {
     _halfFramebuffer[0] = _halfFramebuffer[1] = _halfTexture[0] = _halfTexture[1] = 0;
 }
 
-void RenderTargets::ensure(glm::ivec2 size, int samples) {
-    size = glm::max(size, glm::ivec2(1));
+void RenderTargets::ensure(glm::ivec2 size, int samples, glm::ivec2 screen) {
+    screen = glm::max(screen, glm::ivec2(1));
+    size = glm::clamp(size, glm::ivec2(1), screen);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(samples, 0, static_cast<int>(maxSamples));
     if (samples == 1) samples = 0;
-    if (size == _size && samples == _samples) return;
+    if (size == _size && samples == _samples && screen == _screen) return;
     release();
     _size = size;
+    _screen = screen;
     _samples = samples;
 
     glGenRenderbuffers(1, &_depth);
@@ -91,10 +93,19 @@ void RenderTargets::ensure(glm::ivec2 size, int samples) {
         _halfFramebuffer[i] = framebufferFor(_halfTexture[i], 0);
         check("glow");
     }
-    _finalTexture = colorTexture(size);
+    _finalTexture = colorTexture(screen);
     _finalFramebuffer = framebufferFor(_finalTexture, 0);
     check("final");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::size_t RenderTargets::bytes() const {
+    if (_samples < 0) return 0;
+    const auto pixels = [](glm::ivec2 s) { return static_cast<std::size_t>(s.x) * static_cast<std::size_t>(s.y); };
+    const std::size_t samples = static_cast<std::size_t>(std::max(_samples, 1));
+    const std::size_t full = pixels(_size) * 4;
+    // Depth, the multisampled colour, the resolved scene and the final picture; the glow's two.
+    return full * samples + (_samples > 0 ? full * samples : 0) + full + pixels(_screen) * 4 + 2 * pixels(_halfSize) * 4;
 }
 
 void RenderTargets::resolve() const {

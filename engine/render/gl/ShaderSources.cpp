@@ -44,6 +44,8 @@ uniform vec3 uGroundAmbient;
 uniform float uGlossiness;
 uniform float uShadowStrength;  // 0: this surface takes no shadow
 uniform vec2 uShadowTexel;
+uniform bool uSoftShadows;      // four taps rather than one
+uniform bool uFineSurface;      // two taps along the footprint (no anisotropic filtering here)
 uniform vec3 uFogColor;
 uniform vec2 uFog;              // start distance, 1 / range
 in vec3 vWorld;
@@ -68,13 +70,18 @@ float sunShadow() {
     if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
-    vec2 t = uShadowTexel * 1.5;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
-    s *= 0.25;
+    float s;
+    if (uSoftShadows) {
+        // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
+        vec2 t = uShadowTexel * 1.5;
+        s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+        s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+        s *= 0.25;
+    } else {
+        s = texture(uShadowMap, p);
+    }
     // Fades out towards the edge of the map rather than ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
@@ -84,8 +91,20 @@ float sunShadow() {
 #endif
 }
 
+vec4 surfaceTexel() {
+    if (!uFineSurface) return texture(uMainTexture, vUv);
+    // A court seen at a grazing angle: a pixel covers a long thin strip of texture, and one
+    // tap at the mip level its length picks blurs the grain across the court too. Two taps
+    // along the strip, each at the level of half its length, keep it sharp.
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    bool alongX = dot(dx, dx) > dot(dy, dy);
+    vec2 half_ = (alongX ? dx : dy) * 0.5;
+    vec2 gx = alongX ? half_ : dx, gy = alongX ? dy : half_;
+    return 0.5 * (textureGrad(uMainTexture, vUv - half_ * 0.5, gx, gy) + textureGrad(uMainTexture, vUv + half_ * 0.5, gx, gy));
+}
+
 void main() {
-    vec4 texel = texture(uMainTexture, vUv);
+    vec4 texel = surfaceTexel();
     vec4 base = vec4(toLinear(texel.rgb) * toLinear(vColor.rgb) * uColor.rgb, texel.a * vColor.a * uColor.a);
     float shade = sunShadow();
 #ifdef LIT
@@ -261,10 +280,37 @@ uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform float uBloomStrength;
 uniform float uSaturation;
+uniform vec2 uSceneTexel;
+uniform bool uAntialias;
 in vec2 vUv;
 out vec4 fragColor;
+
+// Edge smoothing on the finished picture, where multisampling costs too much (a CPU
+// rasteriser, on which every filtered tap counts): the pixel and its four diagonal
+// neighbours are read unfiltered; only along an edge found from their luma is the picture
+// blended with itself a little further along the edge, in two filtered taps. Drawn at the
+// scene's own size, so a fragment's position is its scene pixel.
+vec3 smoothed() {
+    if (!uAntialias) return texture(uScene, vUv).rgb;
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+    float nw = dot(texelFetch(uScene, p + ivec2(-1, -1), 0).rgb, toLuma);
+    float ne = dot(texelFetch(uScene, p + ivec2(1, -1), 0).rgb, toLuma);
+    float sw = dot(texelFetch(uScene, p + ivec2(-1, 1), 0).rgb, toLuma);
+    float se = dot(texelFetch(uScene, p + ivec2(1, 1), 0).rgb, toLuma);
+    float lm = dot(m, toLuma);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.06, hi * 0.12)) return m;
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uSceneTexel;
+    return 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+}
+
 void main() {
-    vec3 c = texture(uScene, vUv).rgb;
+    vec3 c = smoothed();
     c *= c;
     if (uBloomStrength > 0.0) c += texture(uBloom, vUv).rgb * uBloomStrength;
     float luminance = dot(c, vec3(0.2126, 0.7152, 0.0722));

@@ -7,7 +7,23 @@
 
 namespace engine::gl {
 
-ShadowMap::ShadowMap(int size) : _size(size) {
+ShadowMap::ShadowMap(int size) { create(size); }
+
+void ShadowMap::resize(int size) {
+    GLint largest = 2048;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (std::clamp(size, 256, static_cast<int>(largest)) == _size) return;
+    destroy();
+    create(size);
+}
+
+void ShadowMap::destroy() {
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteTextures(1, &_texture);
+    _framebuffer = _texture = 0;
+}
+
+void ShadowMap::create(int size) {
     GLint largest = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
     _size = std::clamp(size, 256, static_cast<int>(largest));
@@ -34,10 +50,7 @@ ShadowMap::ShadowMap(int size) : _size(size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-ShadowMap::~ShadowMap() {
-    glDeleteFramebuffers(1, &_framebuffer);
-    glDeleteTextures(1, &_texture);
-}
+ShadowMap::~ShadowMap() { destroy(); }
 
 void ShadowMap::fit(const CameraProjection& camera, const glm::vec3& toLight, float distance, float reach) {
     const float nearD = camera.nearPlane;

@@ -9,6 +9,8 @@
 #include <GLES3/gl3.h>
 #include <glm/glm.hpp>
 
+#include <cstddef>
+
 namespace engine::gl {
 
 class ShadowMap {
@@ -28,12 +30,19 @@ public:
     float texelWorldSize() const { return _texelWorld; }
     int size() const { return _size; }
     GLuint texture() const { return _texture; }
+    std::size_t bytes() const { return static_cast<std::size_t>(_size) * static_cast<std::size_t>(_size) * 4; }
+
+    // A map of another size (the quality tier changed); the next fit places it.
+    void resize(int size);
 
     // Binds the map for drawing casters: its framebuffer, viewport and a cleared depth.
     void begin() const;
 
 private:
-    int _size;
+    void create(int size);
+    void destroy();
+
+    int _size = 0;
     GLuint _texture = 0, _framebuffer = 0;
     glm::mat4 _lightViewProjection{1};
     float _texelWorld = 0;

@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GLRenderBackend.h"
@@ -285,6 +287,44 @@ TEST_F(RendererTest, ASteadyFrameOfTheMatchAllocatesNothing) {
     for (int i = 0; i < 60; ++i) rt.renderBackend().render(rt);
     EXPECT_EQ(engine_test::allocationCount() - before, 0u);
     EXPECT_GT(game.renderer().lastFrame().drawCalls, 100u);
+}
+
+// Every tier draws the same scene into the same places: a tier that draws the scene at a
+// share of the pixels scales its cameras' rectangles with it, and the picture that reaches
+// the screen (and a screenshot) keeps the screen's size; the glow and the grey still apply.
+TEST(RendererQualityTest, EveryTierDrawsCamerasIntoTheirRectangles) {
+    for (const char* tier : {"lowest", "low", "medium", "high"}) {
+        WindowedGame game;
+        engine::SettingsStore::active().setString(engine::RenderQuality::kSettingKey, tier);
+        if (!game.open()) GTEST_SKIP() << "no display: " << game.error();
+        ASSERT_STREQ(game.renderer().quality().name(), tier);
+        engine::ImageEffects* fx = nullptr;
+        game.runtime().registerScene("tier test", [&](engine::Scene& s) {
+            camera(s, "Left", {0, 0, 0}, {0, 0, 0.5f, 1}, 0, {0.9f, 0.1f, 0.1f, 1});
+            auto& right = camera(s, "Right", {0, 0, 0}, {0.5f, 0, 0.5f, 1}, 0, {0.1f, 0.2f, 0.9f, 1});
+            fx = &right.gameObject().addComponent<engine::ImageEffects>();
+            camera(s, "Overlay", {100, 0, 0}, {0.25f, 0.25f, 0.5f, 0.5f}, 2, {0, 0, 0, 1}).clearColor = false;
+            panel(s, "Green", {100, 0, 3}, quad(1, 1), flat({0.1f, 0.9f, 0.1f, 1}));
+        });
+        game.runtime().loadSceneNow("tier test");
+        game.frames(3);
+        Picture p = game.picture();
+        ASSERT_EQ(p.width, 1136) << tier;
+        ASSERT_EQ(p.height, 640) << tier;
+        const int w = p.width, h = p.height;
+        EXPECT_TRUE(reddish(p.at(w / 10, h * 9 / 10))) << tier;
+        EXPECT_TRUE(bluish(p.at(w * 9 / 10, h * 9 / 10))) << tier;
+        EXPECT_TRUE(green(p.at(w / 2, h / 2))) << tier;
+        EXPECT_TRUE(reddish(p.at(w * 27 / 100, h * 27 / 100))) << tier;
+
+        // The right camera's picture turns grey; the left one's keeps its colour.
+        fx->saturation = 0;
+        game.frames(1);
+        p = game.picture();
+        const glm::vec4 grey = p.at(w * 9 / 10, h * 9 / 10);
+        EXPECT_NEAR(grey.x, grey.z, 3) << tier;
+        EXPECT_TRUE(reddish(p.at(w / 10, h * 9 / 10))) << tier;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "game/presentation/CameraEvents.h"
 #include "game/scenes/GameScenes.h"
@@ -43,7 +44,10 @@ const std::filesystem::path& WindowedGame::resources() {
 
 WindowedGame::WindowedGame() {
     engine::Random::seed(11);
-    engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
+    // A fixed quality tier: what the tests see must not depend on how fast this machine draws.
+    auto settings = std::make_shared<engine::MemorySettingsStore>();
+    settings->setString(engine::RenderQuality::kSettingKey, "high");
+    engine::SettingsStore::setActive(settings);
     _runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{1136, 640, false});
     engine::Resources& r = _runtime->resources();
     r.setRoot(resources());
