@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -95,15 +96,29 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     if (errno != EINVAL && errno != ENOSYS) return errno;
 #endif
     // link() never replaces either; once the second name exists the first can go.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
-    return 0;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    const int err = errno;
+#ifdef __EMSCRIPTEN__
+    const bool noHardLinks = err == EMLINK || err == EPERM || err == ENOSYS;
+#else
+    const bool noHardLinks = err == EPERM || err == ENOSYS || err == EOPNOTSUPP;
+#endif
+    if (!noHardLinks) return err;
+    // No hard links here (the browser's file system, FAT): test, then rename. Only one
+    // writer uses a data directory, so nothing can take the name in between.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
 
-FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir)
-    : _dir(std::move(dataDir)), _file(_dir / kFileName) {
+FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir, DurableWriteHook durableWrite)
+    : _dir(std::move(dataDir)), _file(_dir / kFileName), _durableWrite(durableWrite) {
     removeStaleTemporaries();
     load();
 }
@@ -130,15 +145,13 @@ void FileSettingsStore::load() {
     } else if (bytes.empty()) {
         problem = "is empty";
     } else {
-        nlohmann::json doc;
-        try {
-            doc = nlohmann::json::parse(bytes);
-        } catch (const nlohmann::json::parse_error& e) {
-            problem = "is not UTF-8 JSON (error at byte " + std::to_string(e.byte) + ")";
-        }
-        if (problem.empty() && !doc.is_object()) {
+        // Without exceptions: the browser build has none.
+        const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, false);
+        if (doc.is_discarded()) {
+            problem = "is not UTF-8 JSON";
+        } else if (!doc.is_object()) {
             problem = std::string("holds a JSON ") + doc.type_name() + ", not an object";
-        } else if (problem.empty()) {
+        } else {
             std::size_t dropped = 0;
             for (auto& [key, value] : doc.items()) {
                 if (value.is_string()) _values.emplace(key, value.get_ref<const std::string&>());
@@ -173,6 +186,7 @@ bool FileSettingsStore::moveAside(std::filesystem::path& backup, std::string& er
         const int err = renameNoReplace(_file, backup);
         if (err == 0) {
             syncDirectory(_dir);
+            if (_durableWrite) _durableWrite(_dir);
             return true;
         }
         if (err != EEXIST) {
@@ -192,15 +206,11 @@ bool FileSettingsStore::writeFile(std::string& error) {
         return false;
     }
 
-    std::string text;
-    try {
-        nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [key, value] : _values) doc[key] = value;
-        text = doc.dump();
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-        return false;
-    }
+    // Every key and value was checked as UTF-8 when it was taken, so the strict writer
+    // cannot fail; replacing stands in for its exception, which the browser build lacks.
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : _values) doc[key] = value;
+    std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
 
     std::string temp = (_dir / kTempPrefix).string() + "XXXXXX";
@@ -222,6 +232,7 @@ bool FileSettingsStore::writeFile(std::string& error) {
         error = "written, but cannot sync " + _dir.string() + ": " + errnoText(dirErr);
         return false;
     }
+    if (_durableWrite) _durableWrite(_dir);
     return true;
 }
 

@@ -27,7 +27,12 @@ namespace engine {
 
 class FileSettingsStore final : public SettingsStore {
 public:
-    explicit FileSettingsStore(std::filesystem::path dataDir);
+    // Called with the data directory after each rename in it (a save, a file moved aside),
+    // for platforms whose file system needs one more step to keep it: the browser's lives
+    // in memory until it is copied to IndexedDB.
+    using DurableWriteHook = void (*)(const std::filesystem::path& dataDir);
+
+    explicit FileSettingsStore(std::filesystem::path dataDir, DurableWriteHook durableWrite = nullptr);
 
     bool hasKey(std::string_view key) const override;
     std::string getString(std::string_view key, std::string_view fallback = {}) const override;
@@ -54,6 +59,7 @@ private:
     std::filesystem::path _file;
     std::map<std::string, std::string, std::less<>> _values;
     bool _backupPending = false;
+    DurableWriteHook _durableWrite = nullptr;
 };
 
 } // namespace engine
