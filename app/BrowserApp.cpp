@@ -6,6 +6,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameApp.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -95,6 +96,18 @@ int BrowserApp::start(const CommandLine& cl, const char* argv0) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_state_json() {
     static std::string text;
     text = app::g_game ? app::g_game->probe->dump().dump() : std::string();
+    return text.c_str();
+}
+
+// Where a tap on the named object lands (what the runner's `tap` aims at): "x y" in the
+// canvas's pixels from the bottom left, empty when nothing by that name is on the screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_screen_point(const char* name) {
+    static std::string text;
+    text.clear();
+    if (!app::g_game || !name) return text.c_str();
+    if (engine::GameObject* object = app::g_game->runtime->find(name)) {
+        if (auto p = app::g_game->probe->screenCentre(*object)) text = std::to_string(p->x) + " " + std::to_string(p->y);
+    }
     return text.c_str();
 }
 
