@@ -16,8 +16,8 @@ set_property(TARGET quobble-tennis APPEND PROPERTY LINK_DEPENDS
 file(GLOB QT_WEB_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)
 add_custom_command(
   OUTPUT ${QT_WEB_SITE}/sizes.txt
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-site.sh ${PROJECT_SOURCE_DIR}/web/page ${QT_WEB_SITE}
-  DEPENDS quobble-tennis ${QT_WEB_PAGE_FILES} ${PROJECT_SOURCE_DIR}/scripts/web-site.sh
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-site.sh ${PROJECT_SOURCE_DIR}/web/page ${QT_WEB_SITE} ${QT_RESOURCE_DIR}-more
+  DEPENDS quobble-tennis ${CMAKE_BINARY_DIR}/web/web-assets.stamp ${QT_WEB_PAGE_FILES} ${PROJECT_SOURCE_DIR}/scripts/web-site.sh
   COMMENT "Writing the page, its icons, its service worker and the brotli copies"
   VERBATIM)
 add_custom_target(web-site ALL DEPENDS ${QT_WEB_SITE}/sizes.txt)

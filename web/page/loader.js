@@ -1,9 +1,13 @@
-// The page's loader: fetches the game (code, wasm and data) with one progress bar, hands
-// it to the module, and keeps a service worker that lets the game start offline.
+// The page's loader: fetches the game (code, wasm and the opening match's data) with one
+// progress bar and hands it to the module; once the first frame shows, it fetches the rest
+// of the resources (other characters and venues, the music) into the game's file system,
+// and registers the service worker that lets the game start offline.
 //
 // ?args=... passes the game's command line (words split on spaces, "double quotes" group);
 // a --script FILE given there is fetched from the page's site and put where the game
-// reads it, so the automation scripts run in the page too.
+// reads it, so the automation scripts run in the page too. A command line that may reach
+// any resource (another match, another scene, a script, a simulation) waits for all of
+// them before the game starts.
 (function () {
   'use strict';
   var VERSION = '@VERSION@';
@@ -64,7 +68,37 @@
     });
   }
 
+  // The second package: a 32-bit length, a JSON index of [path, size], the files.
+  function unpackMore(buffer) {
+    var view = new DataView(buffer), length = view.getUint32(0, true);
+    var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+    var at = 4 + length;
+    index.forEach(function (entry) {
+      var file = '/Resources/' + entry[0];
+      FS.mkdirTree(file.replace(/\/[^\/]*$/, ''));
+      FS.writeFile(file, new Uint8Array(buffer, at, entry[1]));
+      at += entry[1];
+    });
+    window.qtTimes.more = performance.now();
+  }
+  function fetchMore() {
+    return fetch('quobble-tennis-more.data?v=' + VERSION).then(function (r) {
+      if (!r.ok) throw new Error('quobble-tennis-more.data: HTTP ' + r.status);
+      return r.arrayBuffer();
+    });
+  }
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
+      console.warn('quobble-tennis: no offline copy (' + e.message + ')');
+    });
+  }
+
   var args = splitArgs(new URLSearchParams(location.search).get('args') || '');
+  var needsAll = args.some(function (a) {
+    return ['--headless', '--simulate', '--script', '--player', '--opponent', '--venue', '--scene'].indexOf(a) >= 0;
+  });
+  var more = needsAll ? fetchMore() : null;
   var scriptAt = args.indexOf('--script');
   var scriptPath = scriptAt >= 0 && scriptAt + 1 < args.length ? args[scriptAt + 1] : null;
   var scriptText = scriptPath
@@ -72,8 +106,8 @@
     : Promise.resolve(null);
 
   var downloads = FILES.map(fetchBytes);
-  Promise.all(downloads.concat([scriptText])).then(function (parts) {
-    var code = parts[0], wasm = parts[1], data = parts[2], script = parts[3];
+  Promise.all(downloads.concat([scriptText, more])).then(function (parts) {
+    var code = parts[0], wasm = parts[1], data = parts[2], script = parts[3], rest = parts[4];
     window.qtTimes.downloaded = performance.now();
     statusLine.textContent = 'Starting…';
     window.Module = {
@@ -89,6 +123,7 @@
       },
       getPreloadedPackage: function () { return data; },
       preRun: [function () {
+        if (rest) unpackMore(rest);
         if (script === null) return;
         var dir = scriptPath.replace(/\/[^\/]*$/, '');
         if (dir && dir !== scriptPath) FS.mkdirTree(dir);
@@ -101,6 +136,10 @@
           requestAnimationFrame(function () {
             window.qtTimes.firstFrame = performance.now();
             loading.classList.add('gone');
+            if (!rest) fetchMore().then(unpackMore).catch(function (e) {
+              console.warn('quobble-tennis: some resources are missing (' + e.message + ')');
+            });
+            registerWorker();
           });
         });
       },
@@ -111,11 +150,4 @@
     tag.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
     document.body.appendChild(tag);
   }).catch(function (e) { fail('cannot load the game: ' + e.message); });
-
-  // Offline play and clean updates: the worker keeps one cache per version.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
-      console.warn('quobble-tennis: no offline copy (' + e.message + ')');
-    });
-  }
 })();

@@ -6,7 +6,8 @@
 var VERSION = '@VERSION@';
 var CACHE = 'quobble-tennis-' + VERSION;
 var FILES = ['./', 'index.html', 'loader.js?v=' + VERSION, 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-             'quobble-tennis.js?v=' + VERSION, 'quobble-tennis.wasm?v=' + VERSION, 'quobble-tennis.data?v=' + VERSION];
+             'quobble-tennis.js?v=' + VERSION, 'quobble-tennis.wasm?v=' + VERSION, 'quobble-tennis.data?v=' + VERSION,
+             'quobble-tennis-more.data?v=' + VERSION];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
