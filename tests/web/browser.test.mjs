@@ -161,6 +161,9 @@ test('the match in a page: a real first picture, touch serves, buttons, a second
   // A blank or one-colour canvas compresses to a few kilobytes; the court, crowd and
   // boards take far more.
   assert.ok(fs.statSync(shot).size > 100000, `the first frames look empty (${shot})`);
+  // The rest of the resources follow the first frame into the game's files.
+  await page.waitForFunction(() => window.qtTimes.more, null, { timeout: 20000 });
+  assert.ok(await page.evaluate(() => Module.FS.analyzePath('/Resources/Music/theme.ogg').exists));
 
   // A tap on a button: pause, then continue.
   await waitForLog(page, 'ENABLE TOUCH');

@@ -67,9 +67,9 @@ EM_BOOL mouseCallback(int type, const EmscriptenMouseEvent* e, void* user) {
 EM_BOOL keyCallback(int, const EmscriptenKeyboardEvent* e, void* user) {
     auto* page = static_cast<BrowserPage*>(user);
     page->onUserGesture(false);
-    std::string_view key(e->key);
+    const std::string_view key(e->key);
     if (key != "Escape" && key != "Backspace") return EM_FALSE;
-    if (Runtime* rt = Runtime::current()) rt->input().keyUp(Key::Escape);
+    page->onBackKey();
     return EM_TRUE;
 }
 
@@ -233,6 +233,10 @@ void BrowserPage::onMouse(int type, double x, double y) {
         flushInput();
         if (_runtime) _runtime->input().pointerUp(toScreen(x, y));
     }
+}
+
+void BrowserPage::onBackKey() {
+    if (_runtime) _runtime->input().keyUp(Key::Escape);
 }
 
 void BrowserPage::onVisibility(bool hidden) {

@@ -11,6 +11,7 @@
 //   mouse on a desktop browser drives the same pointer with its left button.
 // - Size: the canvas fills the page at the device's pixel ratio, capped (a phone's 3x
 //   would triple the fill cost for pixels nobody sees at arm's length).
+// - Escape (or Backspace) is the back key.
 // - A hidden page (another tab, the phone's home screen) sends the application to the
 //   background: the runtime's pause callbacks and Application::setPaused.
 // - The first touch asks for full screen and a landscape lock (both need a user gesture
@@ -71,6 +72,7 @@ public:
     void onTouchMove(int id, double x, double y);
     void onTouchEnd(int id, double x, double y);
     void onMouse(int type, double x, double y); // 0 down, 1 move, 2 up
+    void onBackKey(); // Escape, or Backspace (a phone keyboard's back)
     void onVisibility(bool hidden);
     void onUserGesture(bool touch);
     void resize();
