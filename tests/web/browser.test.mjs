@@ -185,6 +185,14 @@ test('the match in a page: a real first picture, touch serves, buttons, a second
   await waitForLog(page, 'REFEREE', mark);
   assert.equal((await state(page)).timeScale, 1, 'the second finger paused the match');
 
+  // The second serve replays the serve's sound on the same source (a stopped one, which
+  // the browser's OpenAL once could not seek): it goes, and so does the game.
+  await waitForGameTime(page, (await state(page)).time + 5);
+  const again = page.log.length;
+  await swipe(page, await pointOf(page, 'FingerTouchArea'));
+  await waitForLog(page, 'TOUCH START', again);
+  await waitForLog(page, 'REFEREE', again);
+
   // Leaving the page and coming back finds the match paused. Headless Chromium keeps
   // every page visible, so the page's visibility is switched as a phone switches it.
   const setHidden = (hidden) => page.evaluate((h) => {
