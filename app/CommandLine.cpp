@@ -2,7 +2,9 @@
 
 #include "game/career/RosterTable.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstdint>
 
 namespace app {
@@ -16,14 +18,13 @@ bool number(const std::string& s, T& out) {
     auto r = std::from_chars(b, e, out);
     return r.ec == std::errc() && r.ptr == e;
 }
+// strtof, not stof: the browser build has no exceptions to report a bad number with.
 bool floatNumber(const std::string& s, float& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && errno != ERANGE;
 }
 bool knownCharacter(const std::string& alias) {
     for (const auto& row : game::RosterTable::rows())

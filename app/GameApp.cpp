@@ -15,12 +15,15 @@
 #include "engine/platform/FileSettingsStore.h"
 #include "engine/platform/GameServices.h"
 #include "engine/platform/SettingsStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserStorage.h"
+#endif
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/career/DataStore.h"
 #include "game/match/Global.h"
 #include "game/scenes/GameScenes.h"
-#ifdef QT_HAVE_WINDOW
+#if defined(QT_HAVE_WINDOW) || defined(QT_HAVE_BROWSER)
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenALBackend.h"
 #endif
@@ -60,7 +63,7 @@ void installLoaders(engine::Resources& r) {
 // Sound through OpenAL when this build has it and a device answers; otherwise the null
 // backend stays and the game runs silently (OpenALBackend::create says so once).
 void installAudio(engine::Runtime& rt) {
-#ifdef QT_HAVE_WINDOW
+#if defined(QT_HAVE_WINDOW) || defined(QT_HAVE_BROWSER)
     if (auto backend = engine::OpenALBackend::create()) rt.audio().setBackend(std::move(backend));
 #else
     (void)rt;
@@ -84,32 +87,50 @@ int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
 }
 } // namespace
 
-int runGame(const CommandLine& cl, const char* argv0) {
-    if (cl.simulate == "match") return runMatchSimulation(cl);
-    if (cl.simulate == "tournament") return runTournamentSimulation(cl);
+std::unique_ptr<engine::Runtime> createGame(const CommandLine& cl, const char* argv0, bool handheld, std::string& scene,
+                                            int& exitCode) {
     engine::Random::seed(cl.seed);
+#ifdef __EMSCRIPTEN__
+    // The page mounts the IndexedDB-backed data directory before main() runs.
+    const std::filesystem::path dataDir = cl.dataDir.empty() ? engine::BrowserStorage::kDataDirectory : std::filesystem::path(cl.dataDir);
+    engine::SettingsStore::setActive(std::make_shared<engine::FileSettingsStore>(dataDir, engine::BrowserStorage::persist));
+#else
     const std::filesystem::path dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory() : std::filesystem::path(cl.dataDir);
     engine::SettingsStore::setActive(std::make_shared<engine::FileSettingsStore>(dataDir));
+#endif
 
-    engine::Runtime rt({cl.width, cl.height, false});
-    rt.resources().setRoot(resourceDirectory(argv0));
-    installLoaders(rt.resources());
-    game::registerGame(rt);
+    auto rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{cl.width, cl.height, handheld});
+    rt->resources().setRoot(resourceDirectory(argv0));
+    installLoaders(rt->resources());
+    game::registerGame(*rt);
 
-    rt.addPlatformPump([] {
+    rt->addPlatformPump([] {
         if (auto* services = engine::GameServices::active()) services->pump();
     });
     if (!game::setUpMatch(cl.player, cl.opponent, cl.venue)) {
         std::fprintf(stderr, "quobble-tennis: unknown character or venue (player \"%s\", opponent \"%s\", venue %d)\n",
                      cl.player.c_str(), cl.opponent.c_str(), cl.venue);
-        return 2;
+        exitCode = 2;
+        return nullptr;
     }
-    const std::string scene = cl.scene.empty() ? game::firstScene() : cl.scene;
-    if (!rt.hasScene(scene)) {
+    scene = cl.scene.empty() ? game::firstScene() : cl.scene;
+    if (!rt->hasScene(scene)) {
         std::fprintf(stderr, "quobble-tennis: no scene named \"%s\"\n", scene.c_str());
-        return 2;
+        exitCode = 2;
+        return nullptr;
     }
-    if (!cl.headless) installAudio(rt);
+    if (!cl.headless) installAudio(*rt);
+    return rt;
+}
+
+int runGame(const CommandLine& cl, const char* argv0) {
+    if (cl.simulate == "match") return runMatchSimulation(cl);
+    if (cl.simulate == "tournament") return runTournamentSimulation(cl);
+    std::string scene;
+    int exitCode = 0;
+    auto game = createGame(cl, argv0, false, scene, exitCode);
+    if (!game) return exitCode;
+    engine::Runtime& rt = *game;
 #if defined(QT_HAVE_WINDOW)
     if (!cl.headless) {
         std::string why;

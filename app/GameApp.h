@@ -4,9 +4,23 @@
 
 #include "app/CommandLine.h"
 
+#include <memory>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
 namespace app {
 
 int runGame(const CommandLine& commandLine, const char* argv0);
+
+// The runtime set up for the game, before its first scene (`scene`) is loaded: random seed,
+// settings store, resources and their loaders, the game's scenes, the opening match. Null
+// when the command line names an unknown character, venue or scene: the message is
+// printed and `exitCode` set.
+std::unique_ptr<engine::Runtime> createGame(const CommandLine& commandLine, const char* argv0, bool handheld,
+                                            std::string& scene, int& exitCode);
 
 class ScriptRunner;
 // The game's parts of a state dump: the game context, the save data, the game services.

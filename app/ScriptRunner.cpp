@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -43,14 +44,13 @@ std::vector<std::string> tokenize(const std::string& line) {
 }
 
 namespace {
+// strtof, not stof: the browser build has no exceptions to report a bad number with.
 bool toFloat(const std::string& s, float& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtof(s.c_str(), &end);
+    return end == s.c_str() + s.size() && errno != ERANGE && std::isfinite(out);
 }
 bool toInt(const std::string& s, int& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);

@@ -3,6 +3,7 @@
 
 #include "app/WindowApp.h"
 
+#include "app/FrameLoop.h"
 #include "app/GameApp.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Runtime.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/render/gl/GLRenderBackend.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace app {
@@ -42,14 +42,11 @@ WindowApp::~WindowApp() {
 }
 
 int WindowApp::run() {
-    double last = engine::GlfwWindow::time();
+    FrameLoop loop(_runtime, engine::GlfwWindow::time());
     while (!_window->shouldClose() && !engine::Application::quitRequested()) {
         // Nobody sees an iconified window's frames: draw a few a second, not hundreds.
         if (_window->iconified()) _window->waitEvents(kMaxFrameSeconds);
-        const double now = engine::GlfwWindow::time();
-        const float dt = std::clamp(static_cast<float>(now - last), 0.0f, kMaxFrameSeconds);
-        last = now;
-        _runtime.frame(dt); // draws and presents through the renderer
+        loop.frame(engine::GlfwWindow::time()); // draws and presents through the renderer
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 // frame with the real time since the last one (clamped, so a stall does not fast-forward
 // the game), show it. A --script plays in the window too, with `screenshot` available.
 
+#include "app/FrameLoop.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +21,7 @@ namespace app {
 class WindowApp {
 public:
     // The longest frame time the game is stepped with.
-    static constexpr float kMaxFrameSeconds = 0.1f;
+    static constexpr float kMaxFrameSeconds = FrameLoop::kMaxFrameSeconds;
 
     // Null, with the reason in `error`, when no window can be opened (no display).
     static std::unique_ptr<WindowApp> open(engine::Runtime& runtime, const std::filesystem::path& resourceDirectory, int width,

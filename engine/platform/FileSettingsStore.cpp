@@ -127,15 +127,29 @@ int renameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     if (errno != EINVAL && errno != ENOSYS) return errno;
 #endif
     // link() never replaces either; once the second name exists the first can go.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
-    return 0;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    const int err = errno;
+#ifdef __EMSCRIPTEN__
+    const bool noHardLinks = err == EMLINK || err == EPERM || err == ENOSYS;
+#else
+    const bool noHardLinks = err == EPERM || err == ENOSYS || err == EOPNOTSUPP;
+#endif
+    if (!noHardLinks) return err;
+    // No hard links here (the browser's file system, FAT): test, then rename. Only one
+    // writer uses a data directory, so nothing can take the name in between.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
 
-FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir)
-    : _dir(std::move(dataDir)), _file(_dir / kFileName) {
+FileSettingsStore::FileSettingsStore(std::filesystem::path dataDir, DurableWriteHook durableWrite)
+    : _dir(std::move(dataDir)), _file(_dir / kFileName), _durableWrite(durableWrite) {
     // A missing directory is locked when the first flush creates it.
     if (_lock.acquire(_dir) == DataDirectoryLock::State::Busy) reportBusy();
     // Only the directory's writer may tidy it: a temporary of a live writer is its next save.
@@ -229,6 +243,7 @@ bool FileSettingsStore::moveAside(std::filesystem::path& backup, std::string& er
         const int err = renameNoReplace(_file, backup);
         if (err == 0) {
             syncDirectory(_dir);
+            if (_durableWrite) _durableWrite(_dir);
             return true;
         }
         if (err != EEXIST) {
@@ -248,15 +263,11 @@ bool FileSettingsStore::writeFile(std::string& error) {
         return false;
     }
 
-    std::string text;
-    try {
-        nlohmann::json doc = nlohmann::json::object();
-        for (const auto& [key, value] : _values) doc[key] = value;
-        text = doc.dump();
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-        return false;
-    }
+    // Every key and value was checked as UTF-8 when it was taken, so the strict writer
+    // cannot fail; replacing stands in for its exception, which the browser build lacks.
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : _values) doc[key] = value;
+    std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
 
     std::string temp = (_dir / kTempPrefix).string() + "XXXXXX";
@@ -278,6 +289,7 @@ bool FileSettingsStore::writeFile(std::string& error) {
         error = "written, but cannot sync " + _dir.string() + ": " + errnoText(dirErr);
         return false;
     }
+    if (_durableWrite) _durableWrite(_dir);
     return true;
 }
 

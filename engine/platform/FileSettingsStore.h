@@ -37,7 +37,12 @@ namespace engine {
 
 class FileSettingsStore final : public SettingsStore {
 public:
-    explicit FileSettingsStore(std::filesystem::path dataDir);
+    // Called with the data directory after each rename in it (a save, a file moved aside),
+    // for platforms whose file system needs one more step to keep it: the browser's lives
+    // in memory until it is copied to IndexedDB.
+    using DurableWriteHook = void (*)(const std::filesystem::path& dataDir);
+
+    explicit FileSettingsStore(std::filesystem::path dataDir, DurableWriteHook durableWrite = nullptr);
 
     bool hasKey(std::string_view key) const override;
     std::string getString(std::string_view key, std::string_view fallback = {}) const override;
@@ -69,6 +74,7 @@ private:
     bool _backupPending = false;
     DataDirectoryLock _lock;
     bool _busyReported = false; // another writer was seen: this store never writes
+    DurableWriteHook _durableWrite = nullptr;
 };
 
 } // namespace engine

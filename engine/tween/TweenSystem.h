@@ -92,7 +92,7 @@ private:
     };
     void apply(Entry& e, float eased);
 
-    Runtime& _runtime;
+    [[maybe_unused]] Runtime& _runtime;
     std::vector<Entry> _entries;
     int _nextId = 1;
 };

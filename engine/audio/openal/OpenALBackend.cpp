@@ -164,7 +164,10 @@ void OpenALBackend::start(AudioSource& source, const AudioClip& clip, float offs
         channel = &_channels.emplace_back(Channel{&source, s, 0});
     }
     const ALuint buffer = bufferFor(clip);
-    alSourceStop(channel->source);
+    // Rewound rather than stopped: the browser's OpenAL cannot seek a stopped source (it
+    // throws, and the page's frames stop), and everywhere a rewound source starts from the
+    // offset set next.
+    alSourceRewind(channel->source);
     const float length = clip.length();
     float offset = std::isfinite(offsetSeconds) ? std::max(0.0f, offsetSeconds) : 0.0f;
     if (buffer && offset >= length) {

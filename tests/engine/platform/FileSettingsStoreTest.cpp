@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <fcntl.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -399,3 +400,28 @@ TEST_F(FileSettingsStoreTest, TheNextStoreWritesOnceTheFirstIsGone) {
 }
 
 } // namespace
+
+// The browser copies the data directory to its database from this hook: each call must
+// come after the rename it follows, with the directory's new state already in place.
+TEST_F(FileSettingsStoreTest, DurableWriteHookFollowsEveryRenameWithTheNewStateInPlace) {
+    static std::vector<std::set<std::string>> seen;
+    seen.clear();
+    const auto hook = [](const fs::path& dir) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+        seen.push_back(names);
+    };
+    const fs::path dir = scratch.path();
+    ScratchDirectory::write(prefsIn(dir), "not json");
+    {
+        LogCapture log;
+        FileSettingsStore store(dir, hook);
+        ASSERT_EQ(1u, seen.size()) << "the damaged file was moved aside without a durable write";
+        EXPECT_EQ(std::set<std::string>{"prefs.json.bad-1"}, seen[0]);
+        store.setString("save", "{}");
+        ASSERT_TRUE(store.flush());
+    }
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ((std::set<std::string>{"prefs.json", "prefs.json.bad-1"}), seen[1]);
+    EXPECT_EQ((Values{{"save", "{}"}}), fileValues(prefsIn(dir)));
+}

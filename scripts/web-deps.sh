@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the browser build and its tests need, when any is missing
+# (the native build's own come from deps.sh). Idempotent: with everything present it only
+# asks dpkg. The browser tests drive Debian's Chromium through playwright-core, which
+# scripts/web-test-deps.sh installs from npm into the build tree (it never downloads a
+# browser).
+set -euo pipefail
+
+PACKAGES=(
+  emscripten brotli chromium dpkg-dev fonts-dejavu-core python3-fonttools vorbis-tools imagemagick
+)
+# Node and npm: keep whatever node the machine has (>= 18); Debian's otherwise.
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+    echo "need root (or sudo) to install: ${missing[*]}" >&2; exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
