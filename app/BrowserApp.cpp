@@ -73,9 +73,8 @@ int BrowserApp::start(const CommandLine& cl, const char* argv0) {
     }
     engine::GLRenderSettings settings;
     settings.fontDirectory = game->runtime->resources().root() / "Fonts";
-    // Phones' GPUs and the software renderer: fewer samples and a smaller shadow map.
-    settings.msaaSamples = 2;
-    settings.shadowMapSize = 1024;
+    // The quality tier is the player's setting, "auto" by default: phones' GPUs and the
+    // software renderer step down the tiers as their frame times ask.
     game->runtime->setRenderBackend(std::make_unique<engine::GLRenderBackend>(settings));
     game->page->attach(game->runtime.get());
     game->runtime->loadSceneNow(scene);

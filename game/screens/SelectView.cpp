@@ -10,6 +10,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace game {
@@ -94,8 +96,20 @@ void SelectView::logLoaderAlpha(float value) {
     char line[64];
     std::memcpy(line, prefix.data(), prefix.size());
     char* const first = line + prefix.size();
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::to_chars(first, line + sizeof line, value);
     if (ec != std::errc()) return;
+#else
+    // A standard library without floating-point to_chars (the browser build's): the
+    // fewest significant digits that read back as the same float.
+    char* end = first;
+    for (int digits = 1; digits <= 9; ++digits) {
+        const int n = std::snprintf(first, static_cast<std::size_t>(line + sizeof line - first), "%.*g", digits, static_cast<double>(value));
+        if (n <= 0 || first + n >= line + sizeof line) return;
+        end = first + n;
+        if (std::strtof(first, nullptr) == value) break;
+    }
+#endif
     for (char* c = first; c != end; ++c)
         if (*c == 'e') *c = 'E';
     engine::Log::debug(std::string_view(line, static_cast<std::size_t>(end - line)));
