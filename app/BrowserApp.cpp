@@ -6,6 +6,8 @@
 #include "app/FrameLoop.h"
 #include "app/GameApp.h"
 #include "app/ScriptRunner.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -96,6 +98,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_state_json() {
     static std::string text;
     text = app::g_game ? app::g_game->probe->dump().dump() : std::string();
     return text.c_str();
+}
+
+// The page calls this once the resources that follow the first frame are in the game's
+// files. The main menu asked for its music before then and found none: the music object
+// (tagged "Music", kept across scenes) gets its clip now and starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void qt_resources_arrived() {
+    if (!app::g_game) return;
+    engine::Runtime& runtime = *app::g_game->runtime;
+    engine::GameObject* music = runtime.findWithTag("Music");
+    engine::AudioSource* source = music ? music->getComponent<engine::AudioSource>() : nullptr;
+    if (!source || source->clip) return;
+    source->clip = runtime.resources().load<engine::AudioClip>(app::BrowserApp::kMenuMusic);
+    if (source->clip && !source->isPlaying()) source->play();
 }
 
 // Where a tap on the named object lands (what the runner's `tap` aims at): "x y" in the

@@ -2,10 +2,9 @@
 # Turns the generators' output (HOST, the native build's Resources) into what the page
 # downloads: the pictures as they are, every WAV as Ogg Vorbis, and the two fonts cut to
 # the characters the game can show (printable ASCII and every other character written in
-# the game's sources). OUT holds what the opening match needs (its venue and its two
-# characters, the shared sounds, voices, textures and interface), loaded before the first
-# frame; OUT-more the rest (the other characters and venues, the music), which the page
-# fetches once the game runs. Runs again only when its input changed.
+# the game's sources). OUT holds what the main menu's first frame needs, loaded before
+# it; OUT-more the rest (the other screens, the match, the music), which the page fetches
+# once the game runs. Runs again only when its input changed.
 #
 #   scripts/web-assets.sh HOST OUT SOURCE_DIR STAMP
 set -euo pipefail
@@ -63,23 +62,32 @@ for f in "${pngs[@]}"; do
   fi
 done
 
-# The opening match is the command line's default one: venue 1, dedalez against ecce.
-OPENING_CHARACTERS="dedalez ecce"
-OPENING_VENUE=1
+# Before the first frame, only what the main menu draws in it: the fonts, the menu's own
+# pictures (its panels and the pages it opens over itself included), the loading
+# picture, the first venue's court with its finger, ball and net behind it, and the
+# click. Everything else (the other screens' pictures, the match's characters, sounds
+# and voices, the music) follows the first frame. A file the menu needs and this list
+# misses shows as a "missing resource" warning on the page's first frame (the browser
+# test checks for it).
+FIRST=(
+  Fonts/DejaVuSans.ttf Fonts/DejaVuSans-Bold.ttf
+  GUI/vignette.png GUI/logo.png GUI/button.png GUI/button_green.png GUI/button_blue.png GUI/panel.png
+  GUI/boton_sonido_on.png GUI/boton_sonido_off.png GUI/icon_credits.png GUI/icon_achievements.png
+  GUI/icon_ranking.png GUI/icon_close.png GUI/achievement_on.png GUI/achievement_off.png GUI/loader.png
+  nivel1.png PlayerSkin/textura_dedalez.png Textures/ball.png Textures/net.png
+  Audio/click.ogg
+)
+for f in "${FIRST[@]}"; do
+  [ -f "$OUT.tmp/$f" ] || { echo "web-assets: $f is not among the generated resources" >&2; exit 1; }
+done
 rm -rf "$OUT-more.tmp"
 mkdir -p "$OUT-more.tmp"
-defer() { mkdir -p "$OUT-more.tmp/$(dirname "$1")"; mv "$OUT.tmp/$1" "$OUT-more.tmp/$1"; }
-for f in "$OUT.tmp"/GUI/players/*.png "$OUT.tmp"/PlayerSkin/*.png; do
-  name=$(basename "$f" .png); name=${name#textura_}
-  case " $OPENING_CHARACTERS " in *" $name "*) ;; *) defer "${f#"$OUT.tmp/"}" ;; esac
+(cd "$OUT.tmp" && find . -type f -printf '%P\n') | sort | while read -r f; do
+  case " ${FIRST[*]} " in *" $f "*) continue ;; esac
+  mkdir -p "$OUT-more.tmp/$(dirname "$f")"
+  mv "$OUT.tmp/$f" "$OUT-more.tmp/$f"
 done
-for f in "$OUT.tmp"/nivel*.png; do
-  [ "$(basename "$f")" = "nivel$OPENING_VENUE.png" ] || defer "${f#"$OUT.tmp/"}"
-done
-for f in "$OUT.tmp"/Music/*; do defer "${f#"$OUT.tmp/"}"; done
-# The referee's calls stay; the score announcements and the players' shouts come first a
-# few seconds into the first rally, by when the rest has long arrived.
-for f in "$OUT.tmp"/Voices/score/* "$OUT.tmp"/Voices/shout_* "$OUT.tmp"/Voices/you_*; do defer "${f#"$OUT.tmp/"}"; done
+find "$OUT.tmp" -mindepth 1 -type d -empty -delete
 
 rm -rf "$OUT" "$OUT-more"
 mv "$OUT.tmp" "$OUT"

@@ -1,7 +1,7 @@
-// The page's loader: fetches the game (code, wasm and the opening match's data) with one
-// progress bar and hands it to the module; once the first frame shows, it fetches the rest
-// of the resources (other characters and venues, the music) into the game's file system,
-// and registers the service worker that lets the game start offline.
+// The page's loader: fetches the game (code, wasm and what the main menu's first frame
+// needs) with one progress bar and hands it to the module; once the first frame shows, it
+// fetches the rest of the resources (the other screens, the match, the music) into the
+// game's file system, and registers the service worker that lets the game start offline.
 //
 // ?args=... passes the game's command line (words split on spaces, "double quotes" group);
 // a --script FILE given there is fetched from the page's site and put where the game
@@ -87,6 +87,19 @@
       return r.arrayBuffer();
     });
   }
+  // Until the rest of the resources is in, touches and clicks stop before the canvas: a
+  // screen opened from the menu sooner would be built without its pictures. Keys go
+  // through. Returns the function that lets them through again.
+  function holdTaps() {
+    var types = ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'mousedown', 'mouseup'];
+    var stop = function (e) { if (e.target === Module.canvas) e.stopPropagation(); };
+    types.forEach(function (t) { window.addEventListener(t, stop, true); });
+    window.qtTimes.holdingTaps = true;
+    return function () {
+      types.forEach(function (t) { window.removeEventListener(t, stop, true); });
+      window.qtTimes.holdingTaps = false;
+    };
+  }
   function registerWorker() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
@@ -136,9 +149,15 @@
           requestAnimationFrame(function () {
             window.qtTimes.firstFrame = performance.now();
             loading.classList.add('gone');
-            if (!rest) fetchMore().then(unpackMore).catch(function (e) {
-              console.warn('quobble-tennis: some resources are missing (' + e.message + ')');
-            });
+            if (!rest) {
+              var release = holdTaps();
+              fetchMore().then(function (buffer) {
+                unpackMore(buffer);
+                Module.ccall('qt_resources_arrived', null, [], []);
+              }).catch(function (e) {
+                console.warn('quobble-tennis: some resources are missing (' + e.message + ')');
+              }).then(release);
+            }
             registerWorker();
           });
         });
