@@ -96,7 +96,13 @@ int BrowserApp::start(const CommandLine& cl, const char* argv0) {
 // tests; empty before the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_state_json() {
     static std::string text;
-    text = app::g_game ? app::g_game->probe->dump().dump() : std::string();
+    if (!app::g_game) return "";
+    auto state = app::g_game->probe->dump();
+    // The music object's state, which the page's tests follow across the late resources.
+    engine::GameObject* music = app::g_game->runtime->findWithTag("Music");
+    engine::AudioSource* source = music ? music->getComponent<engine::AudioSource>() : nullptr;
+    state["music"] = {{"clip", source && source->clip}, {"playing", source && source->isPlaying()}};
+    text = state.dump();
     return text.c_str();
 }
 
