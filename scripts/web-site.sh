@@ -43,7 +43,7 @@ if [ ! -f "$ICON" ] || [ "$0" -nt "$ICON" ]; then
   convert "$ICON" -resize 192x192 -colors 255 -strip "PNG8:$SITE/icon-192.png"
 fi
 
-# Before the first frame: the page, its loader and icon, the code and the opening's data.
+# Before the first frame: the page, its loader and icon, the code and the main menu's data.
 FIRST=(index.html loader.js icon-192.png quobble-tennis.js quobble-tennis.wasm quobble-tennis.data)
 LATER=(quobble-tennis-more.data manifest.webmanifest icon-512.png)
 LOADED=("${FIRST[@]}" "${LATER[@]}")
