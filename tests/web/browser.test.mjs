@@ -164,6 +164,14 @@ test('the main menu in a page: a real first picture from the first download, the
   timings.firstVisitMs = await start(page);
   timings.firstVisitPage = await page.evaluate(() => window.qtTimes);
   assert.equal((await state(page)).scene, 'menu_main');
+  // The download budget: every response that ended before the first frame, as it came
+  // over the wire (brotli bodies and their headers), at most 1,000,000 bytes.
+  timings.firstFrameDownloads = await page.evaluate(() => performance.getEntries()
+    .filter((e) => e.transferSize !== undefined && e.responseEnd <= window.qtTimes.firstFrame)
+    .map((e) => ({ name: e.name.replace(location.origin, ''), body: e.encodedBodySize, transfer: e.transferSize })));
+  const transferred = timings.firstFrameDownloads.reduce((sum, e) => sum + e.transfer, 0);
+  assert.ok(transferred > 400000, `only ${transferred} bytes before the first frame: the figure is not measuring`);
+  assert.ok(transferred <= 1000000, `${transferred} bytes before the main menu's first frame`);
   // Everything the menu's first frame asks for is in the first download; only the music
   // (which starts once the rest is in) may be reported missing.
   const missing = page.log.filter((l) => l.includes('missing resource') && !l.includes('"Music/theme"'));
