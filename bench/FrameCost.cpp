@@ -52,7 +52,7 @@ struct Options {
     bool startup = false;
 };
 
-const char* kUsage = "usage: quobble-frame [--size WxH] [--frames N] [--warmup N] [--quality auto|high|medium|low]\n"
+const char* kUsage = "usage: quobble-frame [--size WxH] [--frames N] [--warmup N] [--quality auto|high|medium|low|lowest]\n"
                      "                     [--scene NAME] [--startup] [--screenshot FILE]";
 
 bool parse(int argc, char** argv, Options& o) {

@@ -293,12 +293,14 @@ out vec4 fragColor;
 vec3 smoothed() {
     if (!uAntialias) return texture(uScene, vUv).rgb;
     ivec2 p = ivec2(gl_FragCoord.xy);
+    // Unfiltered reads outside the picture are undefined: the border pixels read themselves.
+    ivec2 lo_ = max(p - 1, ivec2(0)), hi_ = min(p + 1, textureSize(uScene, 0) - 1);
     vec3 m = texelFetch(uScene, p, 0).rgb;
     const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-    float nw = dot(texelFetch(uScene, p + ivec2(-1, -1), 0).rgb, toLuma);
-    float ne = dot(texelFetch(uScene, p + ivec2(1, -1), 0).rgb, toLuma);
-    float sw = dot(texelFetch(uScene, p + ivec2(-1, 1), 0).rgb, toLuma);
-    float se = dot(texelFetch(uScene, p + ivec2(1, 1), 0).rgb, toLuma);
+    float nw = dot(texelFetch(uScene, ivec2(lo_.x, lo_.y), 0).rgb, toLuma);
+    float ne = dot(texelFetch(uScene, ivec2(hi_.x, lo_.y), 0).rgb, toLuma);
+    float sw = dot(texelFetch(uScene, ivec2(lo_.x, hi_.y), 0).rgb, toLuma);
+    float se = dot(texelFetch(uScene, ivec2(hi_.x, hi_.y), 0).rgb, toLuma);
     float lm = dot(m, toLuma);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
