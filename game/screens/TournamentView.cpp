@@ -246,7 +246,7 @@ void TournamentView::showFinal(Participant* winner) {
         invoke("mueveJugadorAWin", 1.6f);
         animateFinal(player, opponent);
         if (bannerText) bannerText->text = "YOU WON!";
-        ++DataStore::torneosGanados;
+        DataStore::countTournamentWon();
         DataStore::resetSavedGame();
         DataStore::Save();
         SocialUtil::reportScoreTournaments(DataStore::torneosGanados);

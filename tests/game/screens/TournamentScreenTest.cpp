@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 
@@ -164,6 +166,20 @@ TEST_F(TournamentScreenTest, TheFingersWearTheSkinsOfTheUserAndTheOpponent) {
     open();
     EXPECT_EQ(skinOf("Player"), userSkin.get());
     EXPECT_EQ(skinOf("Opponent"), opponentSkin.get());
+}
+
+// A won tournament at the top of the counter's range leaves it there: saved and reported as
+// the most it can hold, never wrapped to a negative count.
+TEST_F(TournamentScreenTest, TheTournamentsWonCounterStopsAtItsLargestValue) {
+    newTournament();
+    winRounds(7);
+    DataStore::torneosGanados = std::numeric_limits<int>::max();
+    open();
+    EXPECT_EQ(DataStore::torneosGanados, std::numeric_limits<int>::max());
+    EXPECT_EQ(nlohmann::json::parse(store->getString("save"))["torneosGanados"], std::numeric_limits<int>::max());
+    fake->settle();
+    ASSERT_FALSE(fake->scoreReports.empty());
+    EXPECT_EQ(fake->scoreReports.back().first, std::numeric_limits<int>::max());
 }
 
 TEST_F(TournamentScreenTest, AWonTournamentIsCountedClearedSavedAndReported) {
