@@ -113,9 +113,9 @@ bool Soak::act(const std::string& line) {
     return check();
 }
 
-bool Soak::restart(const std::string& player, const std::string& opponent, int venue) {
+bool Soak::restart(const std::string& player, const std::string& opponent, int venue, const std::string& scene) {
     if (_replay && _options.replayIn.empty()) {
-        std::fprintf(_replay, "restart %s %s %d\n", player.c_str(), opponent.c_str(), venue);
+        std::fprintf(_replay, "restart %s %s %d %s\n", player.c_str(), opponent.c_str(), venue, scene.c_str());
         std::fflush(_replay);
     }
     if (!checkSave()) return false;
@@ -123,7 +123,7 @@ bool Soak::restart(const std::string& player, const std::string& opponent, int v
     engine::Application::clearQuitRequest();
     _missingScene = false;
     _matchScene = nullptr; // the scene loaded next is a new match, wherever it lands in memory
-    _runtime.loadScene(game::firstScene());
+    _runtime.loadScene(scene);
     return act("frames 1");
 }
 
@@ -132,8 +132,12 @@ bool Soak::restartAtRandom() {
     const int a = pick(static_cast<int>(rows.size()));
     int b = pick(static_cast<int>(rows.size()) - 1);
     if (b >= a) ++b;
+    // Half the time straight into a match: random taps seldom find their way through every
+    // screen to one, and the match is where most of the game's state lives.
+    const int venue = 1 + pick(5);
+    const std::string scene = pick(2) ? std::string(kMatchScene) : game::firstScene();
     return restart(std::string(rows[static_cast<std::size_t>(a)].alias), std::string(rows[static_cast<std::size_t>(b)].alias),
-                   1 + pick(5));
+                   venue, scene);
 }
 
 void Soak::randomAction() {
@@ -242,6 +246,8 @@ bool Soak::check() {
 }
 
 int Soak::run() {
+    // The outside pages are tapped like any control; a soak opens no browser.
+    engine::Application::setURLOpenerForTests([this](std::string_view) { return ++_pagesOpened, true; });
     if (_options.replayOut.empty()) _options.replayOut = _options.dataDir / "soak-replay.script";
     std::snprintf(g_crashLine, sizeof g_crashLine, "quobble-soak: crashed; replay with: quobble-soak --replay %s --seed %llu --fps %d\n",
                   _options.replayOut.c_str(), static_cast<unsigned long long>(_options.seed), _options.fps);
@@ -260,8 +266,8 @@ int Soak::run() {
             if (line.empty() || line[0] == '#') continue;
             if (line.starts_with("restart ")) {
                 const auto t = app::tokenize(line);
-                if (t.size() != 4) return fail("a bad restart line: " + line), 1;
-                restart(t[1], t[2], std::atoi(t[3].c_str()));
+                if (t.size() != 4 && t.size() != 5) return fail("a bad restart line: " + line), 1;
+                restart(t[1], t[2], std::atoi(t[3].c_str()), t.size() == 5 ? t[4] : game::firstScene());
             } else {
                 act(line);
             }
@@ -297,8 +303,8 @@ int Soak::run() {
     for (const auto& [name, count] : _missingScenes) missing += (missing.empty() ? " (" : ", ") + name + " " + std::to_string(count);
     if (!missing.empty()) missing += ")";
     std::printf("quobble-soak: %s: %.1f game minutes, %ld match(es), %ld action(s), %ld restart(s) for a missing scene%s, "
-                "%ld for a quit, %ld save check(s), live heap peaking at %zu bytes in the warm-up and %zu after it, %.1f s\n",
-                _failed ? "FAILED" : "ok", clock() / 60, _matches, _actions, _restartsMissing, missing.c_str(), _restartsQuit,
+                "%ld for a quit, %ld outside page(s) asked for, %ld save check(s), live heap peaking at %zu bytes in the warm-up and %zu after it, %.1f s\n",
+                _failed ? "FAILED" : "ok", clock() / 60, _matches, _actions, _restartsMissing, missing.c_str(), _restartsQuit, _pagesOpened,
                 _saveChecks, _heapBaseline, _heapPeak, realSeconds);
     return _failed ? 1 : 0;
 }

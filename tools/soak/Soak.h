@@ -12,8 +12,9 @@
 // replay script that `quobble-soak --replay FILE` plays back to the same failure (the same
 // seed and frame rate, a fresh data directory).
 //
-// When the game asks for a scene this build does not have (the menus before they exist) or
-// to quit, the soak starts over from the first scene with a new match: a "restart" line.
+// When the game asks for a scene this build does not have or to quit, the soak starts over
+// with a new match, from the first scene or (half the time) the match itself: a "restart"
+// line. The outside pages it taps are counted, not opened.
 
 #include "app/ScriptRunner.h"
 #include "tools/soak/ControlProbe.h"
@@ -53,7 +54,7 @@ private:
     // One script line: recorded, then run. False (and a failure reported) when it failed.
     bool act(const std::string& line);
     void randomAction();
-    bool restart(const std::string& player, const std::string& opponent, int venue);
+    bool restart(const std::string& player, const std::string& opponent, int venue, const std::string& scene);
     bool restartAtRandom();
     // The checks between actions; false at a failure.
     bool check();
@@ -85,6 +86,7 @@ private:
     long _restartsMissing = 0;
     std::map<std::string, long> _missingScenes; // by name: menu_tournament follows a won match
     long _restartsQuit = 0;
+    long _pagesOpened = 0;
     long _saveChecks = 0;
     bool _failed = false;
 };
