@@ -177,7 +177,8 @@ void GLRenderBackend::render(Runtime& runtime) {
         if (!viewer && !c->drawsUI) viewer = c;
     const bool shadowed = viewer && p.list.hasLight && p.list.sun.shadows;
     if (shadowed) {
-        p.shadow.fit(viewer->projection(), p.list.sun.toLight, _settings.shadowDistance);
+        p.shadow.fit(viewer->projection(), p.list.sun.toLight, _settings.shadowDistance,
+                     gl::ShadowBounds{p.list.sun.shadowCenter, p.list.sun.shadowExtent});
         p.shadow.begin();
         p.meshPass.drawShadowCasters(p.list, p.shadow);
     }
