@@ -69,9 +69,11 @@ ShadowFit fitShadow(const CameraProjection& camera, const glm::vec3& toLight, fl
     return fit;
 }
 
+// The smallest map until the first fit says how many texels it needs: a full-size one
+// made first and dropped at once would still count in the process's peak memory.
 ShadowMap::ShadowMap(int size) {
     resize(size);
-    reallocate(_baseSize);
+    reallocate(256);
 }
 
 void ShadowMap::resize(int size) {
