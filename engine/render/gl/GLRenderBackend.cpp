@@ -70,11 +70,6 @@ struct GLRenderBackend::Parts {
           effects(quads, textures, fonts, fontTexture),
           ui(quads, textures, fonts, fontTexture) {
         regions.reserve(8);
-        if (fonts.ready()) {
-            // A twentieth of an em to the right and down (atlas rows run upwards).
-            const float texels = 0.05f * static_cast<float>(gl::FontAtlas::kEmPixels);
-            quads.setGlyphShadow({-texels / static_cast<float>(fonts.width()), texels / static_cast<float>(fonts.height())});
-        }
     }
 
     // Runs before fontTexture is built from the atlas (see the initialiser list).
