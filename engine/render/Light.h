@@ -14,6 +14,10 @@ public:
     float intensity = 1.0f;
     glm::vec3 ambient{0.42f, 0.45f, 0.52f};
     bool shadows = true;
+    // The box where shadows matter, in world space (half sizes; none by default): the
+    // shadow map covers no more than it, in as few texels as keep the shadows as sharp.
+    glm::vec3 shadowCenter{0};
+    glm::vec3 shadowExtent{0};
 };
 
 } // namespace engine

@@ -54,10 +54,21 @@ void EffectRenderer::draw(const RenderList& list, const CameraView& camera, bool
         for (const Sorted& s : _sorted) addParticles(*s.system, camera);
     }
     for (const TrailRenderer* t : list.trails) addTrail(*t, camera);
-    if (!trailsOnly && _fonts.ready())
+    if (!trailsOnly && _fonts.ready()) {
+        const std::size_t batched = _batch.size(), ranges = _ranges.size();
+        const int atlasRows = _fonts.height();
         for (const TextMesh* t : list.texts) addText(*t);
+        // The atlas grew for a new glyph, which moves every glyph's coordinates: the texts
+        // are laid out again.
+        if (_fonts.height() != atlasRows) {
+            _batch.truncate(batched);
+            _ranges.resize(ranges);
+            for (const TextMesh* t : list.texts) addText(*t);
+        }
+    }
     if (_ranges.empty()) return;
     _fontTexture.update();
+    _programs.setGlyphShadow(_fonts.glyphShadowOffset());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -122,6 +122,7 @@ bool FontAtlas::allocate(int w, int h, int& x, int& y) {
         _penY += _rowHeight + 1;
         _rowHeight = 0;
     }
+    while (_penY + h + 1 > _height && _height < kMaxHeight) grow();
     if (_penY + h + 1 > _height) {
         if (!_full) Log::error("renderer: the font atlas is full; further characters are left out");
         _full = true;
@@ -134,6 +135,30 @@ bool FontAtlas::allocate(int w, int h, int& x, int& y) {
     return true;
 }
 
+void FontAtlas::grow() {
+    const int height = std::min(_height * 2, kMaxHeight);
+    // Rows run from the bottom: the new ones go after the old in memory.
+    _pixels.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(height), 0);
+    const float shrink = static_cast<float>(_height) / static_cast<float>(height);
+    for (FontFace* face : {_regular.get(), _bold.get()}) {
+        if (!face) continue;
+        for (Glyph& g : face->_glyphs) {
+            g.uvMin.y *= shrink;
+            g.uvMax.y *= shrink;
+        }
+    }
+    _height = height;
+    _dirtyFirst = 0;
+    _dirtyEnd = height;
+}
+
+glm::vec2 FontAtlas::glyphShadowOffset() const {
+    if (!ready()) return glm::vec2(0);
+    // A twentieth of an em to the right and down (atlas rows run upwards).
+    const float texels = 0.05f * static_cast<float>(kEmPixels);
+    return {-texels / static_cast<float>(_width), texels / static_cast<float>(_height)};
+}
+
 void FontAtlas::prepare(std::string_view text, bool bold) {
     if (!ready()) return;
     FontFace& f = face(bold);
@@ -144,9 +169,8 @@ bool FontAtlas::load(const std::filesystem::path& directory) {
     _regular = loadFace(directory / "DejaVuSans.ttf");
     if (!_regular) return false;
     _bold = loadFace(directory / "DejaVuSans-Bold.ttf");
-    // Room for every covered character of both faces.
-    _width = 2048;
-    _height = 1024;
+    _width = kWidth;
+    _height = kFirstHeight;
     _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), 0);
     _penX = _penY = 1;
     _rowHeight = 0;

@@ -4,7 +4,8 @@
 // any size, on the screen and in the 3-D scene. A glyph is rendered the first time it is
 // asked for (start-up pays only for the characters shown); the rows it touched are marked
 // for upload. Covers printable ASCII and Latin-1; any other character shows as '?'. CPU
-// side only: the renderer uploads pixels().
+// side only: the renderer uploads pixels(). A glyph's texture coordinates change when the
+// atlas grows, so whatever was laid out before that is laid out again.
 
 #include <glm/vec2.hpp>
 
@@ -67,6 +68,9 @@ class FontAtlas {
 public:
     static constexpr int kEmPixels = 48; // size the fields are rendered at
     static constexpr int kPadding = 8;   // field reach beyond the outline, atlas pixels
+    // The atlas starts with room for what most screens show and doubles its rows as glyphs
+    // need them, up to what every covered character of both faces takes.
+    static constexpr int kWidth = 2048, kFirstHeight = 256, kMaxHeight = 1024;
 
     // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `directory`. Without a bold face
     // the regular one serves for both; without a regular face nothing is loaded (false; a
@@ -81,6 +85,9 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     const std::vector<std::uint8_t>& pixels() const { return _pixels; }
+    // The texture coordinates from a glyph's pixel to the part that shades it (down and to
+    // the right): they change as the atlas grows.
+    glm::vec2 glyphShadowOffset() const;
     // Rows changed since the last call to clearDirty(): [first, end); empty when equal.
     int dirtyFirstRow() const { return _dirtyFirst; }
     int dirtyEndRow() const { return _dirtyEnd; }
@@ -94,6 +101,8 @@ private:
     std::unique_ptr<FontFace> loadFace(const std::filesystem::path& file);
     // Room for a w x h field: its lower-left atlas pixel, or false when the atlas is full.
     bool allocate(int w, int h, int& x, int& y);
+    // Twice the rows; the glyphs already rendered keep their pixels, their coordinates follow.
+    void grow();
 
     std::unique_ptr<FontFace> _regular, _bold;
     int _width = 0, _height = 0;

@@ -21,6 +21,15 @@ FontTexture::~FontTexture() { glDeleteTextures(1, &_id); }
 
 void FontTexture::update() {
     if (!_atlas.ready() || _atlas.dirtyEndRow() <= _atlas.dirtyFirstRow()) return;
+    if (static_cast<std::size_t>(_atlas.width()) * static_cast<std::size_t>(_atlas.height()) != _bytes) {
+        // The atlas grew: a texture of its new size, all of it.
+        _bytes = static_cast<std::size_t>(_atlas.width()) * static_cast<std::size_t>(_atlas.height());
+        glBindTexture(GL_TEXTURE_2D, _id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlas.width(), _atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE, _atlas.pixels().data());
+        _atlas.clearDirty();
+        return;
+    }
     const int first = _atlas.dirtyFirstRow(), rows = _atlas.dirtyEndRow() - first;
     glBindTexture(GL_TEXTURE_2D, _id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -70,11 +70,6 @@ struct GLRenderBackend::Parts {
           effects(quads, textures, fonts, fontTexture),
           ui(quads, textures, fonts, fontTexture) {
         regions.reserve(8);
-        if (fonts.ready()) {
-            // A twentieth of an em to the right and down (atlas rows run upwards).
-            const float texels = 0.05f * static_cast<float>(gl::FontAtlas::kEmPixels);
-            quads.setGlyphShadow({-texels / static_cast<float>(fonts.width()), texels / static_cast<float>(fonts.height())});
-        }
     }
 
     // Runs before fontTexture is built from the atlas (see the initialiser list).
@@ -177,7 +172,8 @@ void GLRenderBackend::render(Runtime& runtime) {
         if (!viewer && !c->drawsUI) viewer = c;
     const bool shadowed = viewer && p.list.hasLight && p.list.sun.shadows;
     if (shadowed) {
-        p.shadow.fit(viewer->projection(), p.list.sun.toLight, _settings.shadowDistance);
+        p.shadow.fit(viewer->projection(), p.list.sun.toLight, _settings.shadowDistance,
+                     gl::ShadowBounds{p.list.sun.shadowCenter, p.list.sun.shadowExtent});
         p.shadow.begin();
         p.meshPass.drawShadowCasters(p.list, p.shadow);
     }

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     void clear() { _vertices.clear(); }
+    // Drops the quads from `quads` on.
+    void truncate(std::size_t quads) { _vertices.resize(std::min(_vertices.size(), quads * kFloatsPerQuad)); }
     // Corners in order round the quad (lower-left, lower-right, upper-right, upper-left for
     // a screen quad).
     void add(const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], const glm::vec4 (&colors)[4]);

@@ -83,6 +83,8 @@ void RenderList::gather(Runtime& runtime, GpuMeshCache& meshCache, GpuTextureCac
         sun.skyAmbient = ambient * glm::vec3(1.0f, 1.04f, 1.12f);
         sun.groundAmbient = ambient * glm::vec3(0.72f, 0.66f, 0.58f);
         sun.shadows = light->shadows;
+        sun.shadowCenter = light->shadowCenter;
+        sun.shadowExtent = light->shadowExtent;
     } else {
         sun = SunLight{};
     }

@@ -46,6 +46,7 @@ struct SunLight {
     glm::vec3 skyAmbient{0.2f};
     glm::vec3 groundAmbient{0.1f};
     bool shadows = false;
+    glm::vec3 shadowCenter{0}, shadowExtent{0}; // no extent: the shadow map follows the camera
 };
 
 class RenderList {

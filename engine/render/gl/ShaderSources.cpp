@@ -106,12 +106,14 @@ vec4 surfaceTexel() {
 void main() {
     vec4 texel = surfaceTexel();
     vec4 base = vec4(toLinear(texel.rgb) * toLinear(vColor.rgb) * uColor.rgb, texel.a * vColor.a * uColor.a);
-    float shade = sunShadow();
 #ifdef LIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n; // the back of a double-sided surface
     vec3 v = normalize(uCameraPosition - vWorld);
     float ndl = dot(n, uToLight);
+    // A surface turned this far from the sun takes no direct light to shadow: the map is
+    // not read there (the backs of the stands, the shaded side of every figure).
+    float shade = ndl > -0.15 ? sunShadow() : 1.0;
     // Wrapped diffuse: the terminator is soft, as a cartoon's shading is.
     float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
     float direct = diffuse * mix(1.0, shade, clamp(ndl * 4.0 + 0.6, 0.0, 1.0));
@@ -123,6 +125,7 @@ void main() {
     float rim = edge * edge * edge * 0.18;
     vec3 color = base.rgb * (uSunColor * direct + hemisphere) + uSunColor * specular + uSkyAmbient * rim;
 #else
+    float shade = sunShadow();
     vec3 color = base.rgb * mix(0.6, 1.0, shade);
 #endif
     float fog = clamp((distance(vWorld, uCameraPosition) - uFog.x) * uFog.y, 0.0, 0.55);

@@ -4,15 +4,86 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::gl {
 
-ShadowMap::ShadowMap(int size) { create(size); }
+ShadowFit fitShadow(const CameraProjection& camera, const glm::vec3& toLight, float distance, float reach,
+                    const ShadowBounds& bounds, int baseSize) {
+    const float nearD = camera.nearPlane;
+    const float farD = std::max(nearD + 0.01f, std::min(camera.farPlane, distance));
+    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float tanX = tanY * camera.aspect();
+    const glm::vec3 f = camera.forward(), u = camera.up(), r = camera.right();
+    glm::vec3 corners[8];
+    int n = 0;
+    for (float d : {nearD, farD})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sx : {-1.0f, 1.0f}) corners[n++] = camera.position + f * d + r * (sx * tanX * d) + u * (sy * tanY * d);
+    glm::vec3 center(0);
+    for (const auto& c : corners) center += c;
+    center /= 8.0f;
+    float radius = 0;
+    for (const auto& c : corners) radius = std::max(radius, glm::distance(c, center));
+    // Whole units of radius: the map's scale changes only in steps, not every frame.
+    radius = std::ceil(radius);
+
+    const glm::vec3 up = std::fabs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0), -toLight, up);
+    glm::vec3 c = glm::vec3(view * glm::vec4(center, 1));
+    ShadowFit fit;
+    fit.size = baseSize;
+    float half = radius;
+    // View space looks down -z: the sun's side is at larger z.
+    float zLow = c.z - radius, zHigh = c.z + radius;
+    if (!bounds.empty()) {
+        glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                for (float sz : {-1.0f, 1.0f}) {
+                    const glm::vec3 p(view * glm::vec4(bounds.center + bounds.extent * glm::vec3(sx, sy, sz), 1));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+        const float boxHalf = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f);
+        const float x0 = std::max(lo.x, c.x - radius), x1 = std::min(hi.x, c.x + radius);
+        const float y0 = std::max(lo.y, c.y - radius), y1 = std::min(hi.y, c.y + radius);
+        if (boxHalf < radius && x0 < x1 && y0 < y1) {
+            // The texels follow the box alone, so that the map keeps its size while the
+            // camera moves; what of the box the slice cuts off only makes them finer.
+            // Whole blocks of 64, which rasterisers tile well.
+            const int texels = 64 * static_cast<int>(std::ceil(static_cast<float>(baseSize) * boxHalf / radius / 64.0f));
+            fit.size = std::clamp(texels, std::min(256, baseSize), baseSize);
+            half = std::min(boxHalf, std::ceil(std::max(x1 - x0, y1 - y0) * 0.5f));
+            c.x = 0.5f * (x0 + x1);
+            c.y = 0.5f * (y0 + y1);
+            zLow = std::max(zLow, lo.z);
+            zHigh = std::max(zLow + 0.01f, std::min(zHigh, hi.z));
+        }
+    }
+    fit.texelWorld = 2.0f * half / static_cast<float>(fit.size);
+    c.x = std::floor(c.x / fit.texelWorld) * fit.texelWorld;
+    c.y = std::floor(c.y / fit.texelWorld) * fit.texelWorld;
+    const glm::mat4 projection = glm::ortho(c.x - half, c.x + half, c.y - half, c.y + half, -(zHigh + reach), -zLow);
+    fit.lightViewProjection = projection * view;
+    return fit;
+}
+
+// The smallest map until the first fit says how many texels it needs: a full-size one
+// made first and dropped at once would still count in the process's peak memory.
+ShadowMap::ShadowMap(int size) {
+    resize(size);
+    reallocate(256);
+}
 
 void ShadowMap::resize(int size) {
     GLint largest = 2048;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    if (std::clamp(size, 256, static_cast<int>(largest)) == _size) return;
+    _baseSize = std::clamp(size, 256, static_cast<int>(largest));
+}
+
+void ShadowMap::reallocate(int size) {
+    if (size == _size) return;
     destroy();
     create(size);
 }
@@ -24,10 +95,7 @@ void ShadowMap::destroy() {
 }
 
 void ShadowMap::create(int size) {
-    GLint largest = 2048;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    _size = std::clamp(size, 256, static_cast<int>(largest));
-    size = _size;
+    _size = size;
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -52,34 +120,12 @@ void ShadowMap::create(int size) {
 
 ShadowMap::~ShadowMap() { destroy(); }
 
-void ShadowMap::fit(const CameraProjection& camera, const glm::vec3& toLight, float distance, float reach) {
-    const float nearD = camera.nearPlane;
-    const float farD = std::max(nearD + 0.01f, std::min(camera.farPlane, distance));
-    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    const float tanX = tanY * camera.aspect();
-    const glm::vec3 f = camera.forward(), u = camera.up(), r = camera.right();
-    glm::vec3 corners[8];
-    int n = 0;
-    for (float d : {nearD, farD})
-        for (float sy : {-1.0f, 1.0f})
-            for (float sx : {-1.0f, 1.0f}) corners[n++] = camera.position + f * d + r * (sx * tanX * d) + u * (sy * tanY * d);
-    glm::vec3 center(0);
-    for (const auto& c : corners) center += c;
-    center /= 8.0f;
-    float radius = 0;
-    for (const auto& c : corners) radius = std::max(radius, glm::distance(c, center));
-    // Whole units of radius: the map's scale changes only in steps, not every frame.
-    radius = std::ceil(radius);
-
-    const glm::vec3 up = std::fabs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAt(glm::vec3(0), -toLight, up);
-    glm::vec3 c = glm::vec3(view * glm::vec4(center, 1));
-    _texelWorld = 2.0f * radius / static_cast<float>(_size);
-    c.x = std::floor(c.x / _texelWorld) * _texelWorld;
-    c.y = std::floor(c.y / _texelWorld) * _texelWorld;
-    // View space looks down -z: the sun's side of the slice is at larger z.
-    const glm::mat4 projection = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -(c.z + radius + reach), -(c.z - radius));
-    _lightViewProjection = projection * view;
+void ShadowMap::fit(const CameraProjection& camera, const glm::vec3& toLight, float distance, const ShadowBounds& bounds,
+                    float reach) {
+    const ShadowFit f = fitShadow(camera, toLight, distance, reach, bounds, _baseSize);
+    reallocate(f.size);
+    _lightViewProjection = f.lightViewProjection;
+    _texelWorld = f.texelWorld;
 }
 
 glm::mat4 ShadowMap::textureMatrix() const {

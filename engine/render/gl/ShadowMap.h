@@ -3,6 +3,12 @@
 // of the view camera's frustum near enough to show shadows. The fit is a sphere round that
 // slice, moved in whole texels, so shadow edges stay still while the camera turns and
 // moves instead of crawling.
+//
+// A scene can name the box where shadows matter (the court and what stands round it). The
+// map then covers no more of that slice than the box's outline seen from the sun, and has
+// as many texels as keep the density the following fit would have had: a court seen from
+// its end needs a quarter of the texels, and while the box lies inside the slice the map
+// does not move at all.
 
 #include "engine/render/CameraMath.h"
 
@@ -12,6 +18,22 @@
 #include <cstddef>
 
 namespace engine::gl {
+
+// Where shadows matter; an empty box (no extent) leaves the map following the camera.
+struct ShadowBounds {
+    glm::vec3 center{0};
+    glm::vec3 extent{0}; // half sizes
+    bool empty() const { return extent.x <= 0 || extent.y <= 0 || extent.z <= 0; }
+};
+
+// The light's projection for a map that would have `baseSize` texels following the camera.
+struct ShadowFit {
+    glm::mat4 lightViewProjection{1};
+    float texelWorld = 0; // world units a texel covers
+    int size = 0;         // texels square the map needs
+};
+ShadowFit fitShadow(const CameraProjection& camera, const glm::vec3& toLight, float distance, float reach,
+                    const ShadowBounds& bounds, int baseSize);
 
 class ShadowMap {
 public:
@@ -23,7 +45,10 @@ public:
 
     // `toLight` is the unit direction towards the sun; shadows reach `distance` from the
     // camera; casters up to `reach` beyond the slice towards the sun still cast.
-    void fit(const CameraProjection& camera, const glm::vec3& toLight, float distance, float reach = 30.0f);
+    // The map's texels may change with the fit (a box given or gone); the tier's size is
+    // what a map following the camera has.
+    void fit(const CameraProjection& camera, const glm::vec3& toLight, float distance, const ShadowBounds& bounds = {},
+             float reach = 30.0f);
     const glm::mat4& lightViewProjection() const { return _lightViewProjection; }
     // Light clip space to texture space: what the receivers' shaders take.
     glm::mat4 textureMatrix() const;
@@ -34,6 +59,7 @@ public:
 
     // A map of another size (the quality tier changed); the next fit places it.
     void resize(int size);
+    int baseSize() const { return _baseSize; }
 
     // Binds the map for drawing casters: its framebuffer, viewport and a cleared depth.
     void begin() const;
@@ -42,7 +68,9 @@ private:
     void create(int size);
     void destroy();
 
-    int _size = 0;
+    void reallocate(int size);
+
+    int _size = 0, _baseSize = 0;
     GLuint _texture = 0, _framebuffer = 0;
     glm::mat4 _lightViewProjection{1};
     float _texelWorld = 0;

@@ -14,6 +14,23 @@ UIRenderer::UIRenderer(QuadPrograms& programs, GpuTextureCache& textures, FontAt
 }
 
 void UIRenderer::draw(const std::vector<Canvas*>& canvases, glm::ivec2 screen, const Camera* camera) {
+    // A glyph new to the atlas can make it grow, which moves every glyph's coordinates:
+    // what was laid out before is laid out again.
+    const int atlasRows = _fonts.height();
+    collect(canvases, camera);
+    if (_fonts.height() != atlasRows) collect(canvases, camera);
+    if (_ranges.empty()) return;
+    _fontTexture.update();
+    _programs.setGlyphShadow(_fonts.glyphShadowOffset());
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.x), 0.0f, static_cast<float>(screen.y), -1.0f, 1.0f);
+    glViewport(0, 0, screen.x, screen.y);
+    _programs.draw(_batch, _ranges, pixels);
+    glDepthMask(GL_TRUE);
+}
+
+void UIRenderer::collect(const std::vector<Canvas*>& canvases, const Camera* camera) {
     _batch.clear();
     _ranges.clear();
     for (const Canvas* canvas : canvases) {
@@ -30,14 +47,6 @@ void UIRenderer::draw(const std::vector<Canvas*>& canvases, glm::ivec2 screen, c
             QuadPrograms::extend(_ranges, _textures.get(item.texture), false, QuadPrograms::Blend::Alpha, first, 1);
         }
     }
-    if (_ranges.empty()) return;
-    _fontTexture.update();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.x), 0.0f, static_cast<float>(screen.y), -1.0f, 1.0f);
-    glViewport(0, 0, screen.x, screen.y);
-    _programs.draw(_batch, _ranges, pixels);
-    glDepthMask(GL_TRUE);
 }
 
 void UIRenderer::addText(const UIDrawItem& item) {

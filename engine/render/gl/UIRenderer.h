@@ -36,6 +36,7 @@ public:
     std::size_t quadCount() const { return _batch.size(); }
 
 private:
+    void collect(const std::vector<Canvas*>& canvases, const Camera* camera);
     void addText(const UIDrawItem& item);
 
     QuadPrograms& _programs;

@@ -110,6 +110,32 @@ TEST_F(TextLayoutTest, GlyphsAreRenderedWhenFirstShownAndMarkTheirRows) {
     EXPECT_GT(atlas.dirtyEndRow(), atlas.dirtyFirstRow());
 }
 
+// Every covered character of both faces: the atlas starts small, grows as they come, ends
+// no larger than its limit with none left out, and a glyph rendered before a growth keeps
+// its pixels, its coordinates pointing at them still.
+TEST_F(TextLayoutTest, TheAtlasGrowsAsCharactersComeAndKeepsTheEarlierOnes) {
+    EXPECT_LE(atlas.height(), FontAtlas::kFirstHeight * 2) << "the common characters alone";
+    const int startRows = atlas.height();
+    const auto texelOf = [&](const engine::gl::Glyph& g) {
+        const int x = static_cast<int>((g.uvMin.x + g.uvMax.x) * 0.5f * static_cast<float>(atlas.width()));
+        const int y = static_cast<int>((g.uvMin.y + g.uvMax.y) * 0.5f * static_cast<float>(atlas.height()));
+        return atlas.pixels().at(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.width()) + static_cast<std::size_t>(x));
+    };
+    const engine::gl::Glyph before = atlas.face(true).glyph('I');
+    const std::uint8_t texelBefore = texelOf(before);
+    EXPECT_GT(texelBefore, 128) << "the middle of an I is inside its stem";
+    for (bool bold : {false, true})
+        for (std::uint32_t c = 32; c < 256; ++c)
+            if (c < 127 || c >= 160) atlas.face(bold).glyph(c);
+    EXPECT_GT(atlas.height(), startRows);
+    EXPECT_LE(atlas.height(), FontAtlas::kMaxHeight);
+    const engine::gl::Glyph& after = atlas.face(true).glyph('I');
+    EXPECT_EQ(texelOf(after), texelBefore);
+    EXPECT_FLOAT_EQ(after.uvMin.y * static_cast<float>(atlas.height()), before.uvMin.y * static_cast<float>(startRows));
+    // The last character of all is its own glyph, not the question mark of a full atlas.
+    EXPECT_NE(atlas.face(true).glyph(0xFF).uvMin, atlas.face(true).glyph('?').uvMin);
+}
+
 } // namespace
 
 #endif
