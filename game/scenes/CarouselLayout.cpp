@@ -31,11 +31,7 @@ const vec4 kWhite(1, 1, 1, 1);
 // The window's centre, above the middle of the screen so the plate fits below.
 const vec2 kWindowCentre(0, 28);
 
-engine::Image& image(GameObject& o, const char* sprite) {
-    auto& img = o.addComponent<engine::Image>();
-    img.sprite = kit::sprite(sprite);
-    return img;
-}
+using kit::image;
 
 engine::Button& button(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, const char* sprite,
                        SelectView& view, const char* op) {

@@ -65,20 +65,11 @@ const vec3 kCameraPlayLook(0, 0.6f, 3.2f);
 const vec3 kCameraIntroStart(9.5f, 6.5f, 2.5f);
 const vec3 kCameraIntroMid(5.0f, 4.0f, 11.0f);
 
-engine::Image& image(GameObject& o, const std::string& spritePath, vec4 color = kWhite) {
-    auto& img = o.addComponent<engine::Image>();
-    img.sprite = kit::sprite(spritePath);
-    img.color = color;
-    return img;
-}
+using kit::image;
 
 // A flat colour, or a picture the match fills in later (the photos): there is no resource
 // to ask for yet.
-engine::Image& plain(GameObject& o, vec4 color = kWhite) {
-    auto& img = o.addComponent<engine::Image>();
-    img.color = color;
-    return img;
-}
+engine::Image& plain(GameObject& o, vec4 color = kWhite) { return image(o, "", color); }
 
 engine::Button& button(Scene& s, GameObject& parent, const char* name, vec2 anchor, vec2 pos, vec2 size, const std::string& text,
                        engine::Component& target, const char* op) {

@@ -51,12 +51,7 @@ const vec4 kSoft(0.74f, 0.82f, 0.94f, 1);
 const vec4 kPanel(0.07f, 0.11f, 0.22f, 0.95f);
 const vec4 kShadow(0.02f, 0.04f, 0.12f, 0.75f);
 
-engine::Image& image(GameObject& o, const char* sprite, vec4 color = kWhite) {
-    auto& img = o.addComponent<engine::Image>();
-    if (sprite) img.sprite = kit::sprite(sprite);
-    img.color = color;
-    return img;
-}
+engine::Image& image(GameObject& o, const char* sprite, vec4 color = kWhite) { return kit::image(o, sprite ? sprite : "", color); }
 
 // The panel and the buttons stretch in nine slices, their rounded corners kept crisp.
 const glm::vec4 kPanelBorder(22, 22, 22, 22);

@@ -36,6 +36,13 @@ std::shared_ptr<engine::Sprite> sprite(const std::string& path) {
     return rt ? rt->resources().load<engine::Sprite>(path) : nullptr;
 }
 
+engine::Image& image(engine::GameObject& o, const std::string& spritePath, glm::vec4 color) {
+    auto& img = o.addComponent<engine::Image>();
+    if (!spritePath.empty()) img.sprite = sprite(spritePath);
+    img.color = color;
+    return img;
+}
+
 std::shared_ptr<engine::AudioClip> clip(const std::string& path) {
     auto* rt = engine::Runtime::current();
     return rt ? rt->resources().load<engine::AudioClip>(path) : nullptr;

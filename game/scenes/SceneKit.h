@@ -2,6 +2,7 @@
 // Small helpers the scene builders share: materials, resources by path, UI elements.
 
 #include "engine/render/Material.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <glm/vec2.hpp>
@@ -27,6 +28,9 @@ std::shared_ptr<engine::Texture> texture(const std::string& path);
 std::shared_ptr<engine::Sprite> sprite(const std::string& path);
 std::shared_ptr<engine::AudioClip> clip(const std::string& path);
 std::shared_ptr<engine::PhysicMaterial> physicMaterial(const std::string& path);
+// An image on `o` showing the sprite at `spritePath` (none for an empty path: a flat colour, or
+// a picture filled in later), tinted `color`.
+engine::Image& image(engine::GameObject& o, const std::string& spritePath, glm::vec4 color = glm::vec4(1));
 
 // A UI element: a child with a rectangle anchored at `anchor` (both corners), of `size`, at
 // `position` from the anchor.

@@ -63,10 +63,9 @@ constexpr float kFigureScale = 150; // the finger's 1.35 units of height become 
 // edge and its middle.
 const vec2 kLadderBottom(-56, -273);
 
+// Pictures here only decorate: taps go to the controls alone.
 engine::Image& image(GameObject& o, const std::string& spritePath, vec4 color = kWhite) {
-    auto& img = o.addComponent<engine::Image>();
-    img.sprite = spritePath.empty() ? nullptr : kit::sprite(spritePath);
-    img.color = color;
+    auto& img = kit::image(o, spritePath, color);
     img.raycastTarget = false;
     return img;
 }
