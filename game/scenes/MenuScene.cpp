@@ -278,15 +278,7 @@ void buildMenuScene(Scene& s) {
     addContinueAnimator(canvasObject);
 
     // --- The loader overlay, then the credits above it ----------------------------------------
-    auto& loaderCanvasObject = s.createObject("LoaderCanvas");
-    auto& loaderCanvas = loaderCanvasObject.addComponent<engine::Canvas>();
-    loaderCanvas.sortingOrder = 10;
-    loaderCanvas.matchWidthOrHeight = 0.5f;
-    loaderCanvasObject.addComponent<engine::GraphicRaycaster>();
-    auto& loader = kit::stretched(s, loaderCanvasObject, "Loader");
-    image(loader, "GUI/loader");
-    loader.addComponent<engine::CanvasGroup>();
-    menu.Loader = &loader;
+    menu.Loader = &kit::loaderOverlay(s);
 
     menu.Creditos = &buildCredits(s, menu);
 
