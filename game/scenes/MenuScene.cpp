@@ -132,11 +132,11 @@ void buildBackdrop(Scene& s) {
         }
     }
 
-    // A finger waiting at the near service line, racket in hand, its face to the camera (the
-    // figure looks down its -z side).
+    // A finger waiting at the near service line, racket in hand, its face (the figure's +z
+    // side) turned to the camera, a little short of square on.
     auto& figure = s.createObject("MenuFinger");
     figure.transform().setPosition({-0.6f, 0, 2.6f});
-    figure.transform().setRotation(glm::angleAxis(0.5f + 3.14159265f, vec3(0, 1, 0)));
+    figure.transform().setRotation(glm::angleAxis(0.5f, vec3(0, 1, 0)));
     GameObject& animated = buildFingerFigure(s, figure);
     if (auto* skinned = figure.getComponentInChildren<engine::SkinnedMeshRenderer>(true))
         skinned->material()->mainTexture = kit::texture("PlayerSkin/textura_dedalez");

@@ -10,24 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/MemorySettingsStore.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenProbe.h"
 #include "engine/ui/UIDrawList.h"
-#include "game/career/DataStore.h"
-#include "game/career/OrvoScores.h"
-#include "game/career/Tournament.h"
-#include "game/match/Global.h"
-#include "game/scenes/GameScenes.h"
 #include "game/screens/LoaderFade.h"
-#include "tests/game/career/support/FakeGameServices.h"
+#include "tests/game/screens/support/MenuScreenScene.h"
 
 namespace {
 
@@ -60,40 +52,15 @@ std::shared_ptr<engine::Sprite> picture(const char* name, int width, int height)
     return sprite;
 }
 
-class ScreenLoaderTest : public ::testing::TestWithParam<Screen> {
+class ScreenLoaderTest : public ::testing::TestWithParam<Screen>, protected game::testing::MenuScreenScene {
 protected:
     void SetUp() override {
-        engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
-        Global::resetForTests();
-        DataStore::resetForTests();
-        engine::Random::seed(3);
-        rt = std::make_unique<engine::Runtime>();
-        registerGame(*rt);
-        // Where the screens lead stands in as an empty scene, so that nothing else is built.
-        for (const char* next : {"menu_selectlocation", "menu_selectplayer", "menu_tournament", "game"})
-            if (next != std::string(GetParam().scene)) rt->registerScene(next, [](engine::Scene& s) { s.createObject("Stand-in"); });
-        Global::ensureInitialised();
-        services = std::make_shared<game::testing::FakeGameServices>();
-        Global::mScores = std::make_unique<OrvoScores>(services);
-        services->settle();
-        rt->resources().add("GUI/loader", loaderPicture);
-        rt->resources().add("GUI/loader_backdrop", loaderBackdrop);
-        // The tournament screen stages a tournament under way, as the character screen leaves it.
-        DataStore::setSavedLevel(1);
-        DataStore::setSavedPlayer(0);
-        Global::level = 1;
-        Global::player1 = Global::getParticipant(0);
-        Global::tournament = std::make_shared<Tournament>(1);
-        DataStore::setSavedTournament(Global::tournament.get());
-        rt->loadSceneNow(GetParam().scene);
-        rt->frame(1.0f / 60);
+        open(GetParam().scene, [this] {
+            rt->resources().add("GUI/loader", loaderPicture);
+            rt->resources().add("GUI/loader_backdrop", loaderBackdrop);
+        });
     }
-    void TearDown() override {
-        rt.reset();
-        Global::resetForTests();
-        DataStore::resetForTests();
-        engine::SettingsStore::setActive(nullptr);
-    }
+    void TearDown() override { close(); }
     engine::GameObject* picked(const char* name) {
         engine::GameObject* o = rt->find(name);
         EXPECT_NE(o, nullptr) << name;
@@ -105,8 +72,6 @@ protected:
 
     std::shared_ptr<engine::Sprite> loaderPicture = picture("GUI/loader", 512, 512);
     std::shared_ptr<engine::Sprite> loaderBackdrop = picture("GUI/loader_backdrop", 16, 512);
-    std::shared_ptr<game::testing::FakeGameServices> services;
-    std::unique_ptr<engine::Runtime> rt;
 };
 
 TEST_P(ScreenLoaderTest, CoversTheScreenWithThePictureAtItsOwnShapeUntilTheFadeInEnds) {
@@ -139,7 +104,7 @@ TEST_P(ScreenLoaderTest, CoversTheScreenWithThePictureAtItsOwnShapeUntilTheFadeI
         EXPECT_EQ(picked(GetParam().control), loader) << "a tap reaches " << GetParam().control << " through the overlay";
     }
 
-    for (int i = 0; i < 60; ++i) rt->frame(1.0f / 60); // the fade in takes 0.4 s
+    frames(60); // the fade in takes 0.4 s
     EXPECT_EQ(rt->find("Loader"), nullptr);
     engine::GameObject* control = rt->find(GetParam().control);
     ASSERT_NE(control, nullptr);
