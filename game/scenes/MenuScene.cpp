@@ -132,11 +132,15 @@ void buildBackdrop(Scene& s) {
         }
     }
 
-    // A finger waiting at the near service line, racket in hand, its face (the figure's +z
-    // side) turned to the camera, a little short of square on.
+    // A finger waiting inside the near service box, racket in hand, its face (the figure's +z
+    // side) turned to the camera, a little short of square on. It stands right of the Play
+    // control and below the title on every screen shape from 4:3 to 19.5:9 (the camera's
+    // vertical view is fixed, so a wider screen brings it nearer the middle), at a little
+    // under full size so that its head stays clear of the title.
     auto& figure = s.createObject("MenuFinger");
-    figure.transform().setPosition({-0.6f, 0, 2.6f});
+    figure.transform().setPosition({-0.8f, 0, 3.7f});
     figure.transform().setRotation(glm::angleAxis(0.5f, vec3(0, 1, 0)));
+    figure.transform().setLocalScale(vec3(0.85f));
     GameObject& animated = buildFingerFigure(s, figure);
     if (auto* skinned = figure.getComponentInChildren<engine::SkinnedMeshRenderer>(true))
         skinned->material()->mainTexture = kit::texture("PlayerSkin/textura_dedalez");
@@ -145,7 +149,7 @@ void buildBackdrop(Scene& s) {
         anim->play("idle");
     }
     auto& ball = s.createObject("MenuBall");
-    ball.transform().setPosition({0.35f, court::kBallRadius, 3.3f});
+    ball.transform().setPosition({-0.05f, court::kBallRadius, 4.05f}); // at the finger's feet
     auto& ballMesh = ball.addComponent<engine::MeshRenderer>();
     ballMesh.mesh = mesh::sphere(court::kBallRadius, 24, 16);
     ballMesh.sharedMaterial = kit::material("Ball", kWhite, kit::texture("Textures/ball"));
