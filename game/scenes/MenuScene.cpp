@@ -85,7 +85,14 @@ engine::Button& button(Scene& s, GameObject& parent, const char* name, vec2 anch
     sliced(o, sprite, kButtonBorder);
     auto& b = o.addComponent<engine::Button>();
     b.onClick = engine::Binding::to(target, op);
-    kit::label(kit::stretched(s, o, "Text"), caption, std::min(size.y * 0.42f, 19.0f + size.y * 0.2f), kWhite);
+    // The caption keeps off the rounded ends and shrinks to one line where it is long; its
+    // box is one line high, so a long caption never breaks in two.
+    const float fontSize = std::min(size.y * 0.42f, 19.0f + size.y * 0.2f);
+    auto& text = kit::label(kit::element(s, o, "Text", {0.5f, 0.5f}, {0, 0}, {size.x - size.y * 0.5f, fontSize * 1.4f}), caption,
+                            fontSize, kWhite);
+    text.bestFit = true;
+    text.maxSize = fontSize;
+    text.minSize = fontSize * 0.7f;
     return b;
 }
 
@@ -96,8 +103,12 @@ engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, vec2
     image(o, sprite).preserveAspect = true;
     auto& b = o.addComponent<engine::Button>();
     b.onClick = engine::Binding::to(target, op);
+    // A long caption shrinks to its box rather than run off the screen's edge.
     auto& label = kit::element(s, o, "Caption", {0.5f, 0}, {0, -13}, {112, 22});
-    kit::label(label, caption, 15, kWhite);
+    auto& text = kit::label(label, caption, 15, kWhite);
+    text.bestFit = true;
+    text.maxSize = 15;
+    text.minSize = 11;
     return b;
 }
 
