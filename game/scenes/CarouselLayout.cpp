@@ -125,15 +125,7 @@ CarouselParts buildCarouselLayout(Scene& s, SelectView& view, const CarouselStyl
     view.button_back = &button(s, canvasObject, "Back", {0, 1}, {66, -62}, {92, 92}, "GUI/button_back", view, "onBack");
 
     // --- The loader overlay, above everything ---------------------------------------------------
-    auto& loaderCanvasObject = s.createObject("LoaderCanvas");
-    auto& loaderCanvas = loaderCanvasObject.addComponent<engine::Canvas>();
-    loaderCanvas.sortingOrder = 10;
-    loaderCanvas.matchWidthOrHeight = 0.5f;
-    loaderCanvasObject.addComponent<engine::GraphicRaycaster>();
-    auto& loader = kit::stretched(s, loaderCanvasObject, "Loader");
-    image(loader, "GUI/loader");
-    loader.addComponent<engine::CanvasGroup>();
-    loaderOut = &loader;
+    loaderOut = &kit::loaderOverlay(s);
 
     view.camScreen = &screenCam;
     view.camWindow = &windowCam;

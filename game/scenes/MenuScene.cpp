@@ -80,7 +80,14 @@ engine::Button& button(Scene& s, GameObject& parent, const char* name, vec2 anch
     sliced(o, sprite, kButtonBorder);
     auto& b = o.addComponent<engine::Button>();
     b.onClick = engine::Binding::to(target, op);
-    kit::label(kit::stretched(s, o, "Text"), caption, std::min(size.y * 0.42f, 19.0f + size.y * 0.2f), kWhite);
+    // The caption keeps off the rounded ends and shrinks to one line where it is long; its
+    // box is one line high, so a long caption never breaks in two.
+    const float fontSize = std::min(size.y * 0.42f, 19.0f + size.y * 0.2f);
+    auto& text = kit::label(kit::element(s, o, "Text", {0.5f, 0.5f}, {0, 0}, {size.x - size.y * 0.5f, fontSize * 1.4f}), caption,
+                            fontSize, kWhite);
+    text.bestFit = true;
+    text.maxSize = fontSize;
+    text.minSize = fontSize * 0.7f;
     return b;
 }
 
@@ -91,8 +98,12 @@ engine::Button& roundButton(Scene& s, GameObject& parent, const char* name, vec2
     image(o, sprite).preserveAspect = true;
     auto& b = o.addComponent<engine::Button>();
     b.onClick = engine::Binding::to(target, op);
+    // A long caption shrinks to its box rather than run off the screen's edge.
     auto& label = kit::element(s, o, "Caption", {0.5f, 0}, {0, -13}, {112, 22});
-    kit::label(label, caption, 15, kWhite);
+    auto& text = kit::label(label, caption, 15, kWhite);
+    text.bestFit = true;
+    text.maxSize = 15;
+    text.minSize = 11;
     return b;
 }
 
@@ -127,11 +138,15 @@ void buildBackdrop(Scene& s) {
         }
     }
 
-    // A finger waiting at the near service line, racket in hand, its face to the camera (the
-    // figure looks down its -z side).
+    // A finger waiting inside the near service box, racket in hand, its face (the figure's +z
+    // side) turned to the camera, a little short of square on. It stands right of the Play
+    // control and below the title on every screen shape from 4:3 to 19.5:9 (the camera's
+    // vertical view is fixed, so a wider screen brings it nearer the middle), at a little
+    // under full size so that its head stays clear of the title.
     auto& figure = s.createObject("MenuFinger");
-    figure.transform().setPosition({-0.6f, 0, 2.6f});
-    figure.transform().setRotation(glm::angleAxis(0.5f + 3.14159265f, vec3(0, 1, 0)));
+    figure.transform().setPosition({-0.8f, 0, 3.7f});
+    figure.transform().setRotation(glm::angleAxis(0.5f, vec3(0, 1, 0)));
+    figure.transform().setLocalScale(vec3(0.85f));
     GameObject& animated = buildFingerFigure(s, figure);
     if (auto* skinned = figure.getComponentInChildren<engine::SkinnedMeshRenderer>(true))
         skinned->material()->mainTexture = kit::texture("PlayerSkin/textura_dedalez");
@@ -140,7 +155,7 @@ void buildBackdrop(Scene& s) {
         anim->play("idle");
     }
     auto& ball = s.createObject("MenuBall");
-    ball.transform().setPosition({0.35f, court::kBallRadius, 3.3f});
+    ball.transform().setPosition({-0.05f, court::kBallRadius, 4.05f}); // at the finger's feet
     auto& ballMesh = ball.addComponent<engine::MeshRenderer>();
     ballMesh.mesh = mesh::sphere(court::kBallRadius, 24, 16);
     ballMesh.sharedMaterial = kit::material("Ball", kWhite, kit::texture("Textures/ball"));
@@ -273,15 +288,7 @@ void buildMenuScene(Scene& s) {
     addContinueAnimator(canvasObject);
 
     // --- The loader overlay, then the credits above it ----------------------------------------
-    auto& loaderCanvasObject = s.createObject("LoaderCanvas");
-    auto& loaderCanvas = loaderCanvasObject.addComponent<engine::Canvas>();
-    loaderCanvas.sortingOrder = 10;
-    loaderCanvas.matchWidthOrHeight = 0.5f;
-    loaderCanvasObject.addComponent<engine::GraphicRaycaster>();
-    auto& loader = kit::stretched(s, loaderCanvasObject, "Loader");
-    image(loader, "GUI/loader");
-    loader.addComponent<engine::CanvasGroup>();
-    menu.Loader = &loader;
+    menu.Loader = &kit::loaderOverlay(s);
 
     menu.Creditos = &buildCredits(s, menu);
 

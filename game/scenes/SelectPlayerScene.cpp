@@ -72,7 +72,8 @@ void buildSelectPlayerScene(engine::Scene& s) {
     auto& flag = kit::element(s, *parts.plate, "Flag", {0, 0.5f}, {62, 1}, {64, 48});
     view.flag = &flag.addComponent<engine::Image>();
     view.flag->raycastTarget = false;
-    auto& name = kit::element(s, *parts.plate, "PlayerName", {0.5f, 0.5f}, {36, 2}, {330, 56});
+    // The name starts clear of the flag and ends short of the plate's rim; long names shrink.
+    auto& name = kit::element(s, *parts.plate, "PlayerName", {0.5f, 0.5f}, {50, 2}, {300, 56});
     auto& text = kit::label(name, "", 34, {1.0f, 0.96f, 0.82f, 1});
     text.bestFit = true;
     text.minSize = 20;

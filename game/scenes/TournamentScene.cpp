@@ -309,14 +309,10 @@ void buildTournamentScene(Scene& s) {
     twitter.gameObject().setActive(false);
 
     // --- The loader, above everything ---------------------------------------------------------
-    auto& loaderCanvasObject = s.createObject("LoaderCanvas");
-    auto& loaderCanvas = loaderCanvasObject.addComponent<engine::Canvas>();
-    loaderCanvas.sortingOrder = 10;
-    loaderCanvas.matchWidthOrHeight = 1;
-    loaderCanvasObject.addComponent<engine::GraphicRaycaster>();
-    auto& loader = kit::stretched(s, loaderCanvasObject, "Loader");
-    image(loader, "GUI/loader").raycastTarget = true;
-    loader.addComponent<engine::CanvasGroup>();
+    // "LOADING..." sits on the loader's canvas beside the overlay: the screen shows it at once
+    // when the match is chosen, while the overlay fades in.
+    auto& loader = kit::loaderOverlay(s);
+    GameObject& loaderCanvasObject = *loader.parent();
     auto& loading = kit::element(s, loaderCanvasObject, "Loading", {0.5f, 0}, {0, 60}, {500, 50});
     auto& loadingText = kit::label(loading, "LOADING...", 34, kWhite);
 
