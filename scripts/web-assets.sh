@@ -74,6 +74,7 @@ FIRST=(
   GUI/vignette.png GUI/logo.png GUI/button.png GUI/button_green.png GUI/button_blue.png GUI/panel.png
   GUI/boton_sonido_on.png GUI/boton_sonido_off.png GUI/icon_credits.png GUI/icon_achievements.png
   GUI/icon_ranking.png GUI/icon_close.png GUI/achievement_on.png GUI/achievement_off.png GUI/loader.png
+  GUI/loader_backdrop.png
   nivel1.png PlayerSkin/textura_dedalez.png Textures/ball.png Textures/net.png
   Audio/click.ogg
 )
