@@ -15,8 +15,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIDrawList.h"
 #include "tests/game/players/support/MatchScene.h"
+#include "tests/support/LoaderOverlayShape.h"
 
 namespace game::testing {
 namespace {
@@ -127,29 +127,11 @@ TEST_F(MatchScreenLayoutTest, TheLoaderCoversTheScreenWithItsPictureAtItsOwnShap
     ASSERT_TRUE(gui->Loader->activeInHierarchy()); // covering the match while the venue loads
     auto* canvas = gui->Loader->parent()->getComponent<engine::Canvas>();
     ASSERT_NE(canvas, nullptr);
-    engine::UIDrawList list;
     for (const ScreenSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         rt->setScreenSize(size.width, size.height);
-        list.clear();
-        canvas->buildDrawList(list);
-        const engine::UIDrawItem* backdrop = nullptr;
-        const engine::UIDrawItem* shown = nullptr;
-        for (const engine::UIDrawItem& item : list.items()) {
-            if (item.texture == loaderBackdrop->texture.get()) backdrop = &item;
-            if (item.texture == loaderPicture->texture.get()) shown = &item;
-        }
-        ASSERT_NE(backdrop, nullptr);
-        ASSERT_NE(shown, nullptr);
-        EXPECT_NEAR(backdrop->rect.x, 0, 0.5f);
-        EXPECT_NEAR(backdrop->rect.y, 0, 0.5f);
-        EXPECT_NEAR(backdrop->rect.width, static_cast<float>(size.width), 0.5f);
-        EXPECT_NEAR(backdrop->rect.height, static_cast<float>(size.height), 0.5f);
-        // Square, from the bottom of the screen to the top (where the backdrop's court and sky
-        // continue it), in the middle.
-        EXPECT_NEAR(shown->rect.width, shown->rect.height, 0.5f);
-        EXPECT_NEAR(shown->rect.height, static_cast<float>(size.height), 0.5f);
-        EXPECT_NEAR(shown->rect.center().x, static_cast<float>(size.width) / 2, 0.5f);
+        ASSERT_NO_FATAL_FAILURE(testsupport::expectLoaderOverlayShape(*canvas, loaderBackdrop->texture.get(),
+                                                                      loaderPicture->texture.get(), size.width, size.height));
     }
 }
 

@@ -17,9 +17,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenProbe.h"
-#include "engine/ui/UIDrawList.h"
 #include "game/screens/LoaderFade.h"
 #include "tests/game/screens/support/MenuScreenScene.h"
+#include "tests/support/LoaderOverlayShape.h"
 
 namespace {
 
@@ -80,27 +80,11 @@ TEST_P(ScreenLoaderTest, CoversTheScreenWithThePictureAtItsOwnShapeUntilTheFadeI
     EXPECT_GT(LoaderFade::alpha(loader), 0.5f); // one frame into its fade
     auto* canvas = loader->parent() ? loader->parent()->getComponent<engine::Canvas>() : nullptr;
     ASSERT_NE(canvas, nullptr);
-    engine::UIDrawList list;
     for (const ScreenSize& size : kSizes) {
         SCOPED_TRACE(size.name);
         rt->setScreenSize(size.width, size.height);
-        list.clear();
-        canvas->buildDrawList(list);
-        const engine::UIDrawItem* backdrop = nullptr;
-        const engine::UIDrawItem* shown = nullptr;
-        for (const engine::UIDrawItem& item : list.items()) {
-            if (item.texture == loaderBackdrop->texture.get()) backdrop = &item;
-            if (item.texture == loaderPicture->texture.get()) shown = &item;
-        }
-        ASSERT_NE(backdrop, nullptr);
-        ASSERT_NE(shown, nullptr);
-        EXPECT_NEAR(backdrop->rect.x, 0, 0.5f);
-        EXPECT_NEAR(backdrop->rect.y, 0, 0.5f);
-        EXPECT_NEAR(backdrop->rect.width, static_cast<float>(size.width), 0.5f);
-        EXPECT_NEAR(backdrop->rect.height, static_cast<float>(size.height), 0.5f);
-        EXPECT_NEAR(shown->rect.width, shown->rect.height, 0.5f);
-        EXPECT_NEAR(shown->rect.height, static_cast<float>(size.height), 0.5f);
-        EXPECT_NEAR(shown->rect.center().x, static_cast<float>(size.width) / 2, 0.5f);
+        ASSERT_NO_FATAL_FAILURE(testsupport::expectLoaderOverlayShape(*canvas, loaderBackdrop->texture.get(),
+                                                                      loaderPicture->texture.get(), size.width, size.height));
         EXPECT_EQ(picked(GetParam().control), loader) << "a tap reaches " << GetParam().control << " through the overlay";
     }
 
