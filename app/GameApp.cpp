@@ -43,21 +43,21 @@ void addGameDumpSections(ScriptRunner& runner) {
     });
 }
 
-namespace {
-std::filesystem::path resourceDirectory(const char* argv0) {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0);
-    return exe.parent_path() / "Resources";
-}
-
-void installLoaders(engine::Resources& r) {
+void installResourceLoaders(engine::Resources& r) {
     r.setFileLoader<engine::Texture>({".png"}, [](const std::filesystem::path& p) { return engine::loadTexture(p); });
     r.setFileLoader<engine::Sprite>({".png"}, [](const std::filesystem::path& p) {
         auto t = engine::loadTexture(p);
         return t ? engine::Sprite::fromTexture(t) : nullptr;
     });
     r.setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
+}
+
+namespace {
+std::filesystem::path resourceDirectory(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv0);
+    return exe.parent_path() / "Resources";
 }
 
 // Sound through OpenAL when this build has it and a device answers; otherwise the null
@@ -101,7 +101,7 @@ std::unique_ptr<engine::Runtime> createGame(const CommandLine& cl, const char* a
 
     auto rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{cl.width, cl.height, handheld});
     rt->resources().setRoot(resourceDirectory(argv0));
-    installLoaders(rt->resources());
+    installResourceLoaders(rt->resources());
     game::registerGame(*rt);
 
     rt->addPlatformPump([] {

@@ -8,8 +8,9 @@
 #include <string>
 
 namespace engine {
+class Resources;
 class Runtime;
-}
+} // namespace engine
 
 namespace app {
 
@@ -21,6 +22,10 @@ int runGame(const CommandLine& commandLine, const char* argv0);
 // printed and `exitCode` set.
 std::unique_ptr<engine::Runtime> createGame(const CommandLine& commandLine, const char* argv0, bool handheld,
                                             std::string& scene, int& exitCode);
+
+// How the game's generated files become resources: pictures as textures and sprites, clips as
+// sounds. The game, its benchmarks and its window tests load them the same way.
+void installResourceLoaders(engine::Resources& resources);
 
 class ScriptRunner;
 // The game's parts of a state dump: the game context, the save data, the game services.

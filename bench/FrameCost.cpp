@@ -9,6 +9,7 @@
 //
 //   quobble-frame [--size WxH] [--frames N] [--warmup N] [--quality NAME] [--scene NAME]
 //                 [--startup] [--screenshot FILE]
+#include "app/GameApp.h"
 #include "app/MatchSimulation.h"
 #include "app/WindowApp.h"
 #include "bench/AllocationCounter.h"
@@ -128,15 +129,6 @@ bool uniform(const std::vector<std::uint8_t>& rgba) {
     return true;
 }
 
-void installLoaders(engine::Resources& r) {
-    r.setFileLoader<engine::Texture>({".png"}, [](const std::filesystem::path& p) { return engine::loadTexture(p); });
-    r.setFileLoader<engine::Sprite>({".png"}, [](const std::filesystem::path& p) {
-        auto t = engine::loadTexture(p);
-        return t ? engine::Sprite::fromTexture(t) : nullptr;
-    });
-    r.setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
-}
-
 double megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 } // namespace
@@ -157,7 +149,7 @@ int main(int argc, char** argv) {
     engine::Runtime rt({o.width, o.height, false});
     const std::filesystem::path resources = std::filesystem::path(QT_BENCH_BINARY_DIR) / "Resources";
     rt.resources().setRoot(resources);
-    installLoaders(rt.resources());
+    app::installResourceLoaders(rt.resources());
     game::registerGame(rt);
     if (!game::setUpMatch("dedalez", "ecce", 1)) {
         std::fprintf(stderr, "quobble-frame: the match cannot be set up\n");

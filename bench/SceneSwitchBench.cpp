@@ -4,6 +4,7 @@
 // its uploads. Skipped when no display can be opened.
 #if defined(QT_HAVE_WINDOW)
 
+#include "app/GameApp.h"
 #include "app/WindowApp.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -38,12 +39,7 @@ void BM_SceneSwitch(benchmark::State& state, const char* from, const char* to) {
     engine::Runtime rt({1136, 640, false});
     const std::filesystem::path resources = std::filesystem::path(QT_BENCH_BINARY_DIR) / "Resources";
     rt.resources().setRoot(resources);
-    rt.resources().setFileLoader<engine::Texture>({".png"}, [](const std::filesystem::path& p) { return engine::loadTexture(p); });
-    rt.resources().setFileLoader<engine::Sprite>({".png"}, [](const std::filesystem::path& p) {
-        auto t = engine::loadTexture(p);
-        return t ? engine::Sprite::fromTexture(t) : nullptr;
-    });
-    rt.resources().setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
+    app::installResourceLoaders(rt.resources());
     game::registerGame(rt);
     game::setUpMatch("dedalez", "ecce", 1);
     game::DataStore::setSavedPlayer(0);

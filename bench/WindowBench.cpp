@@ -6,6 +6,7 @@
 // zero). Skipped when no display can be opened.
 #if defined(QT_HAVE_WINDOW)
 
+#include "app/GameApp.h"
 #include "app/WindowApp.h"
 #include "bench/AllocationCounter.h"
 #include "engine/audio/AudioClip.h"
@@ -46,12 +47,7 @@ void BM_WindowedMatchFrame(benchmark::State& state) {
     engine::Runtime rt({1136, 640, false});
     const std::filesystem::path resources = std::filesystem::path(QT_BENCH_BINARY_DIR) / "Resources";
     rt.resources().setRoot(resources);
-    rt.resources().setFileLoader<engine::Texture>({".png"}, [](const std::filesystem::path& p) { return engine::loadTexture(p); });
-    rt.resources().setFileLoader<engine::Sprite>({".png"}, [](const std::filesystem::path& p) {
-        auto t = engine::loadTexture(p);
-        return t ? engine::Sprite::fromTexture(t) : nullptr;
-    });
-    rt.resources().setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
+    app::installResourceLoaders(rt.resources());
     game::registerGame(rt);
     if (!game::setUpMatch("dedalez", "ecce", 1)) {
         state.SkipWithError("the match cannot be set up");

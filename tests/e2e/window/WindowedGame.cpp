@@ -1,5 +1,6 @@
 #if defined(QT_HAVE_WINDOW)
 
+#include "app/GameApp.h"
 #include "tests/e2e/window/WindowedGame.h"
 
 #include "engine/audio/AudioClip.h"
@@ -51,12 +52,7 @@ WindowedGame::WindowedGame() {
     _runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{1136, 640, false});
     engine::Resources& r = _runtime->resources();
     r.setRoot(resources());
-    r.setFileLoader<engine::Texture>({".png"}, [](const std::filesystem::path& p) { return engine::loadTexture(p); });
-    r.setFileLoader<engine::Sprite>({".png"}, [](const std::filesystem::path& p) {
-        auto t = engine::loadTexture(p);
-        return t ? engine::Sprite::fromTexture(t) : nullptr;
-    });
-    r.setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
+    app::installResourceLoaders(r);
     game::registerGame(*_runtime);
 }
 
