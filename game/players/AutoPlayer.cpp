@@ -168,7 +168,11 @@ void AutoPlayer::planSwipe(bool serve) {
     const float diag = glm::length(screen);
     const glm::vec3 s = cam->worldToScreenPoint(p);
     glm::vec2 press(s.x, s.y);
-    press += glm::vec2(gauss(), gauss()) * (3.0f + 22.0f * clumsy);
+    // One draw after the other: the order of a call's arguments is the compiler's choice (GCC
+    // takes the last first, Clang the first), and the builds must draw alike.
+    const float offY = gauss();
+    const float offX = gauss();
+    press += glm::vec2(offX, offY) * (3.0f + 22.0f * clumsy);
     // The finger moves up the screen (down for a lob) and sideways against the shot's direction.
     const float stroke = std::fabs(n) * diag;
     const glm::vec2 delta(-std::sin(heading) * stroke, (n >= 0 ? 1.0f : -1.0f) * std::cos(heading) * stroke);
