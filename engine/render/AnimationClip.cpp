@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
+#include "engine/render/CameraMath.h"
 
 #include <glm/mat3x3.hpp>
 
@@ -101,8 +103,8 @@ float AnimationClip::localTime(float stateTime, WrapMode mode) const {
 
 glm::quat AnimationClip::eulerToQuaternion(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return CameraMath::angleAxis(r.y, glm::vec3(0, 1, 0)) * CameraMath::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           CameraMath::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 AnimationClip::quaternionToEuler(const glm::quat& rotation) {
@@ -110,13 +112,13 @@ glm::vec3 AnimationClip::quaternionToEuler(const glm::quat& rotation) {
     // R10 / R11 = tan z. glm matrices are indexed [column][row].
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
     const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
+    float x = PortableMath::asin(sx), y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = PortableMath::atan2(m[2][0], m[2][2]);
+        z = PortableMath::atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: only y + z (or y - z) is defined; put it all in y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = PortableMath::atan2(-m[0][2], m[0][0]);
         z = 0;
     }
     return glm::degrees(glm::vec3(x, y, z));

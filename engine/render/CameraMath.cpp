@@ -1,5 +1,7 @@
 #include "engine/render/CameraMath.h"
 
+#include "engine/core/PortableMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,7 +28,7 @@ float CameraProjection::aspect() const {
     return pixelRect.z > 0.0f && pixelRect.w > 0.0f ? pixelRect.z / pixelRect.w : 1.0f;
 }
 
-float CameraProjection::tanHalfFov() const { return std::tan(glm::radians(fieldOfView) * 0.5f); }
+float CameraProjection::tanHalfFov() const { return PortableMath::tan(glm::radians(fieldOfView) * 0.5f); }
 
 glm::vec3 CameraProjection::forward() const { return rotation * glm::vec3(0.0f, 0.0f, 1.0f); }
 glm::vec3 CameraProjection::up() const { return rotation * glm::vec3(0.0f, 1.0f, 0.0f); }
@@ -102,7 +104,7 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up) {
         // No up to keep: take the shortest turn from +Z onto f.
         const glm::vec3 z(0.0f, 0.0f, 1.0f);
         const float c = glm::dot(z, f);
-        if (c < -0.999999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+        if (c < -0.999999f) return angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
         const glm::vec3 axis = glm::cross(z, f);
         const float s = std::sqrt((1.0f + c) * 2.0f);
         return glm::normalize(glm::quat(s * 0.5f, axis.x / s, axis.y / s, axis.z / s));
@@ -127,11 +129,16 @@ glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
     // enough.
     if (cosTheta > 0.9995f) return glm::normalize(from * (1.0f - t) + to * t);
 
-    const float theta = std::acos(std::min(cosTheta, 1.0f));
-    const float sinTheta = std::sin(theta);
-    const float wa = std::sin((1.0f - t) * theta) / sinTheta;
-    const float wb = std::sin(t * theta) / sinTheta;
+    const float theta = PortableMath::acos(std::min(cosTheta, 1.0f));
+    const float sinTheta = PortableMath::sin(theta);
+    const float wa = PortableMath::sin((1.0f - t) * theta) / sinTheta;
+    const float wb = PortableMath::sin(t * theta) / sinTheta;
     return glm::normalize(from * wa + to * wb);
+}
+
+glm::quat angleAxis(float radians, const glm::vec3& axis) {
+    const float half = radians * 0.5f;
+    return glm::quat(PortableMath::cos(half), axis * PortableMath::sin(half));
 }
 
 } // namespace CameraMath

@@ -72,6 +72,10 @@ glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3
 // frame time × rate, which can exceed 1 on a long frame). The result is unit length.
 glm::quat slerp(const glm::quat& a, const glm::quat& b, float t);
 
+// The turn by `radians` about the unit `axis` (glm::angleAxis, with the same bits on every
+// platform: see PortableMath).
+glm::quat angleAxis(float radians, const glm::vec3& axis);
+
 } // namespace CameraMath
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/tween/Easing.h"
 
+#include "engine/core/PortableMath.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -46,18 +48,18 @@ float ease(Ease easing, float t) {
             return 1.0f - u * u / 2.0f;
         }
     case Ease::EaseInSine:
-        return 1.0f - std::cos(t * kPi / 2.0f);
+        return 1.0f - PortableMath::cos(t * kPi / 2.0f);
     case Ease::EaseOutSine:
-        return std::sin(t * kPi / 2.0f);
+        return PortableMath::sin(t * kPi / 2.0f);
     case Ease::EaseInOutSine:
-        return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+        return -(PortableMath::cos(kPi * t) - 1.0f) / 2.0f;
     case Ease::EaseInExpo:
-        return std::exp2(10.0f * t - 10.0f);
+        return PortableMath::exp2(10.0f * t - 10.0f);
     case Ease::EaseOutExpo:
-        return 1.0f - std::exp2(-10.0f * t);
+        return 1.0f - PortableMath::exp2(-10.0f * t);
     case Ease::EaseInOutExpo:
-        if (t < 0.5f) return std::exp2(20.0f * t - 10.0f) / 2.0f;
-        return (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
+        if (t < 0.5f) return PortableMath::exp2(20.0f * t - 10.0f) / 2.0f;
+        return (2.0f - PortableMath::exp2(-20.0f * t + 10.0f)) / 2.0f;
     case Ease::EaseInBack:
         return (kBack + 1.0f) * t * t * t - kBack * t * t;
     case Ease::EaseOutBack: {

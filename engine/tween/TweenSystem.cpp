@@ -1,6 +1,7 @@
 #include "engine/tween/TweenSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/CameraMath.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ void TweenSystem::apply(Entry& e, float k) {
     case TweenKind::Value: break;
     case TweenKind::Position: tr.setPosition(t.fromVector + (t.toVector - t.fromVector) * k); break;
     case TweenKind::Path: tr.setPosition(pointOnPath(t.path, k)); break;
-    case TweenKind::Rotation: tr.setRotation(glm::slerp(t.fromRotation, t.toRotation, k)); break;
+    case TweenKind::Rotation: tr.setRotation(CameraMath::slerp(t.fromRotation, t.toRotation, k)); break;
     case TweenKind::Scale: tr.setLocalScale(t.fromVector + (t.toVector - t.fromVector) * k); break;
     }
 }

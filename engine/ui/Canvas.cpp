@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -40,9 +41,9 @@ float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 referenceResolution, fl
     // at an infinite or undefined scale.
     if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0)) return 1;
     const float m = std::clamp(std::isnan(match) ? 0.0f : match, 0.0f, 1.0f);
-    const float logWidth = std::log2(screen.x / referenceResolution.x);
-    const float logHeight = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * m);
+    const float logWidth = PortableMath::log2(screen.x / referenceResolution.x);
+    const float logHeight = PortableMath::log2(screen.y / referenceResolution.y);
+    return PortableMath::exp2(logWidth + (logHeight - logWidth) * m);
 }
 
 float Canvas::scaleFactor() const {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -53,7 +54,7 @@ void Ball::fixedUpdate() {
     if (!rb) return;
     if (rb->isKinematic()) {
         _hoverA += engine::PhysicsWorld::kFixedStep;
-        const float h = 0.5f * std::sin(2.2f * _hoverA);
+        const float h = 0.5f * engine::PortableMath::sin(2.2f * _hoverA);
         transform().setPosition(servepos + glm::vec3(0, h > 0 ? h * 0.8f : h * -0.8f, 0));
     }
     const float s = glm::length(rb->velocity());

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -30,7 +31,7 @@ float Extensions::FullAngle(glm::vec3 from, glm::vec3 to) {
     const double fx = from.x, fy = from.y, tx = to.x, ty = to.y;
     const double d = std::sqrt((fx * fx + fy * fy) * (tx * tx + ty * ty));
     double angle = 0;
-    if (d >= 1e-15) angle = std::acos(std::clamp((fx * tx + fy * ty) / d, -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
+    if (d >= 1e-15) angle = engine::PortableMath::acos(std::clamp((fx * tx + fy * ty) / d, -1.0, 1.0)) * 180.0 / 3.14159265358979323846;
     const double crossZ = fx * ty - fy * tx;
     const float result = static_cast<float>(crossZ > 0 ? 360.0 - angle : angle);
     // A hair short of a full turn rounds to 360 in single precision; that direction is 0.

@@ -1,6 +1,7 @@
 #include "game/players/AutoPlayer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -27,7 +28,7 @@ float AutoPlayer::gauss() {
     // Box-Muller on the game's random source, so a seed replays the autoplayer too.
     const float u1 = std::max(engine::Random::value(), 1e-6f);
     const float u2 = engine::Random::value();
-    return std::sqrt(-2.0f * std::log(u1)) * std::cos(2 * kPi * u2);
+    return std::sqrt(-2.0f * engine::PortableMath::log(u1)) * engine::PortableMath::cos(2 * kPi * u2);
 }
 
 void AutoPlayer::observe() {
@@ -112,7 +113,8 @@ float AutoPlayer::lengthFor(glm::vec3 from, float targetZ, float heading, bool s
             const float a2 = _player->nearAngleCurve.evaluate(n), b2 = _player->farAngleCurve.evaluate(n);
             e = (a2 + (b2 - a2) * blend) * 0.017453292f;
         }
-        const glm::vec3 v(speed * std::cos(e) * std::sin(heading), speed * std::sin(e) + duration * g.y, speed * std::cos(e) * std::cos(heading));
+        const float ce = engine::PortableMath::cos(e), se = engine::PortableMath::sin(e);
+        const glm::vec3 v(speed * ce * engine::PortableMath::sin(heading), speed * se + duration * g.y, speed * ce * engine::PortableMath::cos(heading));
         const float steps = Ball::GetTrajectoryTime(from, v, g);
         if (!std::isfinite(steps) || v.z >= 0) continue;
         const glm::vec3 land = Ball::GetTrajectoryPoint(from, v, steps, g);
@@ -158,7 +160,7 @@ void AutoPlayer::planSwipe(bool serve) {
     }
     const float duration = std::clamp(0.09f + 0.03f * gauss() * (0.5f + clumsy), 0.06f, 0.2f);
     const float fired = std::min(duration, 0.1f);
-    float heading = std::atan2(tx - p.x, p.z - tz); // 0 straight down the court, + towards +x
+    float heading = engine::PortableMath::atan2(tx - p.x, p.z - tz); // 0 straight down the court, + towards +x
     float n = lengthFor(p, tz, kPi - heading, serve, fired);
     // The hand strays more the less skilled it is.
     n *= 1 + gauss() * (0.025f + 0.13f * clumsy);
@@ -175,7 +177,7 @@ void AutoPlayer::planSwipe(bool serve) {
     press += glm::vec2(offX, offY) * (3.0f + 22.0f * clumsy);
     // The finger moves up the screen (down for a lob) and sideways against the shot's direction.
     const float stroke = std::fabs(n) * diag;
-    const glm::vec2 delta(-std::sin(heading) * stroke, (n >= 0 ? 1.0f : -1.0f) * std::cos(heading) * stroke);
+    const glm::vec2 delta(-engine::PortableMath::sin(heading) * stroke, (n >= 0 ? 1.0f : -1.0f) * engine::PortableMath::cos(heading) * stroke);
 
     const int frames = std::max(2, static_cast<int>(std::lround(duration / std::max(_runtime.time().unscaledDeltaTime, 1e-3f))));
     _path.clear();

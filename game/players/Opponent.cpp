@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -104,12 +105,12 @@ void Opponent::incoming(bool a_isBallIncoming) {
         const bool dodge = owner != Global::player2 && squaredDistance(GetMyBounds(_isServe), L) <= 30 * rival().risk;
         const glm::vec3 ballPos = ball->transform().position();
         targetPosition = ClosestPointOnLine(ballPos, L, transform().position());
-        const float a = std::atan2(ballPos.x - targetPosition.x, ballPos.z - targetPosition.z);
+        const float a = engine::PortableMath::atan2(ballPos.x - targetPosition.x, ballPos.z - targetPosition.z);
         glm::vec3 v(0);
         if (auto* rb = ball->rigidbody()) v = rb->velocity();
         const float k = glm::length(glm::vec2(v.x, v.z)) / 10.0f;
-        targetPosition.z -= k * std::cos(a);
-        targetPosition.x -= k * std::sin(a);
+        targetPosition.z -= k * engine::PortableMath::cos(a);
+        targetPosition.x -= k * engine::PortableMath::sin(a);
         if (dodge) targetPosition.x += transform().position().x > targetPosition.x ? -1.0f : 1.0f;
     }
     if (targetPosition.z < kMinZ) targetPosition.z = kMinZ;

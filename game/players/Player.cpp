@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Sequence.h"
 #include "engine/physics/Collider.h"
@@ -59,7 +60,7 @@ float Player::swipeHeading(glm::vec2 m) {
     // Unsigned angle between m and the screen's up vector, signed by the side m points to.
     const float len = glm::length(m);
     float alpha = 0;
-    if (len > 0) alpha = std::acos(std::clamp(m.y / len, -1.0f, 1.0f)) * kRadToDeg;
+    if (len > 0) alpha = engine::PortableMath::acos(std::clamp(m.y / len, -1.0f, 1.0f)) * kRadToDeg;
     const float s = m.x < 0 ? -1.0f : 1.0f;
     return s * alpha;
 }
@@ -143,7 +144,8 @@ glm::vec3 Player::calculateVelocity(glm::vec2 movement) {
     h = std::clamp(h, lo, hi);
 
     const float hr = h * kDegToRad;
-    return {speed * std::cos(e) * std::sin(hr), speed * std::sin(e) + elapsed * g, speed * std::cos(e) * std::cos(hr)};
+    const float ce = engine::PortableMath::cos(e);
+    return {speed * ce * engine::PortableMath::sin(hr), speed * engine::PortableMath::sin(e) + elapsed * g, speed * ce * engine::PortableMath::cos(hr)};
 }
 
 bool Player::isTouch(glm::vec3) const { return ball && ball->transform().position().z >= Ball::netZ; }

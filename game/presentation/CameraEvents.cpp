@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraMath.h"
@@ -68,7 +69,7 @@ void CameraEvents::setLookOpponentCam() {
     engine::GameObject* o = runtime().find("Opponent");
     const glm::vec3 O = o ? o->transform().position() : glm::vec3(0);
     const float A = _lookOpponentA;
-    transform().setPosition({O.x + 6 * std::cos(A), 2 + 0.2f * std::cos(5 * A), O.z + 6 * std::sin(A)});
+    transform().setPosition({O.x + 6 * engine::PortableMath::cos(A), 2 + 0.2f * engine::PortableMath::cos(5 * A), O.z + 6 * engine::PortableMath::sin(A)});
     transform().lookAt(O);
     _lookOpponentA = A + _lookOpponentASpeed;
 }

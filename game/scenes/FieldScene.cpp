@@ -2,6 +2,7 @@
 // chosen venue, with the court, the net, the speed board and the stands around.
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/CameraMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/presentation/Escenario.h"
@@ -27,7 +28,7 @@ void buildSpeedBoard(engine::Scene& s, engine::GameObject& field) {
     auto& r = board.addComponent<engine::MeshRenderer>();
     r.mesh = mesh::boxes(parts, std::size(parts));
     r.sharedMaterial = kit::material("Speed Board", {1, 1, 1, 1});
-    board.transform().setLocalRotation(glm::angleAxis(0.35f, glm::vec3(0, 1, 0)));
+    board.transform().setLocalRotation(engine::CameraMath::angleAxis(0.35f, glm::vec3(0, 1, 0)));
     auto& textObject = s.createObject("SpeedText", &board);
     textObject.transform().setLocalPosition({0, 0.55f, 0.07f});
     auto& text = textObject.addComponent<engine::TextMesh>();

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/CameraMath.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/presentation/AudienceFinger.h"
 #include "game/scenes/FingerModel.h"
@@ -63,7 +64,7 @@ void buildBenches(engine::GameObject& root) {
     static auto mat = kit::material("Benches", {1, 1, 1, 1}, kit::texture("Textures/wood"));
     prop(root, "bench_left", {-3.9f, 0, 1.6f}, {0.5f, 0.9f, 1.8f}, 6.0f, shape, mat);
     auto& right = prop(root, "bench_right", {3.9f, 0, 1.6f}, {0.5f, 0.9f, 1.8f}, 6.0f, shape, mat);
-    right.transform().setLocalRotation(glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0)));
+    right.transform().setLocalRotation(engine::CameraMath::angleAxis(3.14159265f, glm::vec3(0, 1, 0)));
 }
 
 void buildAudienceFinger(engine::GameObject& root) {

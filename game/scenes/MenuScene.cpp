@@ -145,7 +145,7 @@ void buildBackdrop(Scene& s) {
     // under full size so that its head stays clear of the title.
     auto& figure = s.createObject("MenuFinger");
     figure.transform().setPosition({-0.8f, 0, 3.7f});
-    figure.transform().setRotation(glm::angleAxis(0.5f, vec3(0, 1, 0)));
+    figure.transform().setRotation(engine::CameraMath::angleAxis(0.5f, vec3(0, 1, 0)));
     figure.transform().setLocalScale(vec3(0.85f));
     GameObject& animated = buildFingerFigure(s, figure);
     if (auto* skinned = figure.getComponentInChildren<engine::SkinnedMeshRenderer>(true))

@@ -3,6 +3,7 @@
 // slots on the plate below.
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/CameraMath.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -45,7 +46,7 @@ void buildSelectLocationScene(engine::Scene& s) {
     const CarouselParts parts = buildCarouselLayout(s, view, style, view.Loader);
 
     // The models: x = 0 is the middle of the window; the second waits out of sight.
-    const glm::quat turn = glm::angleAxis(kModelTurn, glm::vec3(0, 1, 0));
+    const glm::quat turn = engine::CameraMath::angleAxis(kModelTurn, glm::vec3(0, 1, 0));
     auto& shown = buildCourtModel(s, "Escenario", kModelScale);
     shown.transform().setRotation(turn);
     auto& waiting = buildCourtModel(s, "EscenarioCambio", kModelScale);

@@ -10,6 +10,7 @@
 // is what lets the photo ladder be placed from the opponent figure's position.
 #include "engine/core/Binding.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animation.h"
@@ -52,7 +53,7 @@ const vec4 kPlate(0.06f, 0.10f, 0.22f, 0.88f);
 constexpr float kCameraDistance = 10;
 constexpr float kFieldOfView = 30;
 // World units per stage unit: 640 stage units fill the view's height at the stage plane.
-const float kStageScale = 2 * kCameraDistance * std::tan(glm::radians(kFieldOfView / 2)) / 640;
+const float kStageScale = 2 * kCameraDistance * engine::PortableMath::tan(glm::radians(kFieldOfView / 2)) / 640;
 
 // Where the figures stand, in stage units (the feet).
 const vec3 kPlayerPlace(-200, -140, 0);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/AnimationClip.h"
 #include "engine/render/Camera.h"
@@ -127,7 +128,7 @@ engine::Sequence SelectView::UpdateShake(engine::Ref<engine::GameObject> target)
         phase += 0.5f;
         engine::Transform& t = o->transform();
         glm::vec3 euler = engine::AnimationClip::quaternionToEuler(t.localRotation());
-        euler.z = remaining > 0 ? 2 * std::cos(phase) : 0;
+        euler.z = remaining > 0 ? 2 * engine::PortableMath::cos(phase) : 0;
         t.setLocalRotation(engine::AnimationClip::eulerToQuaternion(euler));
         co_await engine::nextFrame();
     }

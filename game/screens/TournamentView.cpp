@@ -4,6 +4,7 @@
 #include "engine/core/Binding.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PortableMath.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Input.h"
@@ -268,7 +269,7 @@ void TournamentView::updateBannerTurn() {
     if (!winnerBanner) return;
     engine::Transform& t = winnerBanner->gameObject().transform();
     const glm::vec3 euler = engine::AnimationClip::quaternionToEuler(t.localRotation());
-    const float height = std::max(0.02f, std::abs(std::cos(glm::radians(euler.x))));
+    const float height = std::max(0.02f, std::abs(engine::PortableMath::cos(glm::radians(euler.x))));
     t.setLocalScale({1, height, 1});
 }
 
