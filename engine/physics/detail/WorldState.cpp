@@ -1,6 +1,7 @@
 #include "engine/physics/detail/WorldState.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/CapacityWarmUp.h"
 #include "engine/physics/detail/Convert.h"
 #include "engine/physics/detail/ShapeFactory.h"
@@ -53,6 +54,7 @@ WorldState::WorldState(glm::vec3 g)
       world(&dispatcher, &broadphase, &solver, &configuration),
       gravity(g)
 {
+    useBulletMath();
     // Bullet multiplies by default; these globals are read for every new contact point.
     gCalculateCombinedRestitutionCallback = averageRestitution;
     gCalculateCombinedFrictionCallback = averageFriction;
