@@ -6,8 +6,9 @@
 //                                         screenshot and timings go)
 import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startServer } from '../../web/serve.mjs';
@@ -297,36 +298,46 @@ test('after one visit the game starts offline', async () => {
   assert.deepEqual(page.errors, []);
 });
 
-// Calls and results exact; launch velocities within a tolerance (the browser's maths
-// library rounds a few last digits differently).
+// The page and the native game compute the same bits (the game's own transcendental
+// functions, which Bullet calls too, in place of each C library's), so a match's log agrees
+// line for line, launch velocities and all.
 function compareLogs(native, web, seed) {
+  const n = Math.min(native.length, web.length);
+  for (let i = 0; i < n; ++i) assert.equal(web[i], native[i], `seed ${seed}, line ${i + 1}`);
   assert.equal(web.length, native.length, `seed ${seed}: ${web.length} lines in the page, ${native.length} natively`);
-  native.forEach((n, i) => {
-    const w = web[i];
-    if (n.event !== 'hit') return assert.deepEqual(w, n, `seed ${seed}, line ${i + 1}`);
-    const { v: nv, ...nrest } = n;
-    const { v: wv, ...wrest } = w;
-    assert.deepEqual(wrest, nrest, `seed ${seed}, line ${i + 1}`);
-    // 0.01 is one step of the log's last printed digit; the epsilon absorbs the
-    // doubles' own error in that step (6.86 - 6.85 is a hair over 0.01).
-    nv.forEach((x, k) => assert.ok(Math.abs(x - wv[k]) <= 0.01 + 1e-9, `seed ${seed}, line ${i + 1}: v ${wv} against ${nv}`));
-  });
+}
+
+// The native game on each command line, a few at a time, while the page plays them one after
+// another: a match takes the sanitized build about ten seconds.
+function nativeRuns(argLists) {
+  const limit = Math.max(1, Math.floor(os.availableParallelism() / 2));
+  const queue = [];
+  let running = 0;
+  const next = () => {
+    if (running >= limit || !queue.length) return;
+    const { args, resolve } = queue.shift();
+    ++running;
+    execFile(nativeGame, args, { encoding: 'utf8', maxBuffer: 64 << 20 }, (error, stdout, stderr) => {
+      --running;
+      resolve({ status: error ? (error.code ?? 1) : 0, stdout, stderr });
+      next();
+    });
+  };
+  return argLists.map((args) => new Promise((resolve) => { queue.push({ args, resolve }); next(); }));
 }
 
 test('a simulated match makes the same calls and result in the page as natively', async () => {
   assert.ok(fs.existsSync(nativeGame), `no native game at ${nativeGame}`);
   const page = await openPage();
-  // Seeds 1, 8, 11 and 23 are not in the table: there one long rally takes another course
-  // in the page after a launch velocity differs in its last digits (the browser's sin and
-  // cos round some last bits differently, and a long rally amplifies it); their calls
-  // differ from that rally on. Of seeds 1 to 12 and 23, the others agree throughout.
-  for (const seed of [2, 7, 12]) {
-    const args = ['--simulate', 'match', '--seed', String(seed)];
-    const native = spawnSync(nativeGame, args, { encoding: 'utf8' });
-    assert.equal(native.status, 0, native.stderr);
+  const seeds = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12];
+  const argsOf = (seed) => ['--simulate', 'match', '--seed', String(seed)];
+  const natives = nativeRuns(seeds.map(argsOf));
+  const lines = (text) => text.filter((l) => l.startsWith('{"event"'));
+  for (const [k, seed] of seeds.entries()) {
     page.log = [];
-    await start(page, args.join(' '), { exit: true });
-    const lines = (text) => text.filter((l) => l.startsWith('{"event"')).map((l) => JSON.parse(l));
+    await start(page, argsOf(seed).join(' '), { exit: true });
+    const native = await natives[k];
+    assert.equal(native.status, 0, native.stderr);
     compareLogs(lines(native.stdout.trim().split('\n')), lines(page.log), seed);
   }
 });
