@@ -73,8 +73,9 @@ std::shared_ptr<AudioClip> loadAudioClip(const std::filesystem::path& file) {
     if (!in) return nullptr;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string name = file.stem().string();
-    if (file.extension() == ".ogg") return parseOgg(data, name);
-    return parseWav(data, name);
+    auto clip = file.extension() == ".ogg" ? parseOgg(data, name) : parseWav(data, name);
+    if (clip) clip->fromFile = true;
+    return clip;
 }
 
 } // namespace engine

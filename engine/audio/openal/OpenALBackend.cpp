@@ -81,6 +81,14 @@ bool OpenALBackend::newSource(ALuint& out) {
 }
 
 ALuint OpenALBackend::bufferFor(const AudioClip& clip) {
+    ClipBuffer* entry = nullptr;
+    for (ClipBuffer& b : _buffers)
+        if (b.clip == &clip) { entry = &b; break; }
+    // Released after its upload here: the buffer is the only copy of the sound.
+    if (entry && !entry->data && clip.releasedFrames() == entry->frames && entry->sampleRate == clip.sampleRate &&
+        entry->channels == clip.channels && entry->name == clip.name)
+        return entry->buffer;
+
     if (clip.samples.empty()) return 0; // a clip with a length only: plays as silence
     if ((clip.channels != 1 && clip.channels != 2) || clip.sampleRate <= 0) {
         warnOnce(_warnedFormat, "an audio clip has a channel count or sample rate OpenAL cannot play");
@@ -88,10 +96,6 @@ ALuint OpenALBackend::bufferFor(const AudioClip& clip) {
     }
     const std::size_t frames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
     if (frames == 0) return 0;
-
-    ClipBuffer* entry = nullptr;
-    for (ClipBuffer& b : _buffers)
-        if (b.clip == &clip) { entry = &b; break; }
     if (entry && entry->data == clip.samples.data() && entry->frames == frames && entry->sampleRate == clip.sampleRate &&
         entry->channels == clip.channels && entry->name == clip.name)
         return entry->buffer;
@@ -123,6 +127,11 @@ ALuint OpenALBackend::bufferFor(const AudioClip& clip) {
     }
     if (!entry) entry = &_buffers.emplace_back();
     *entry = {&clip, clip.samples.data(), frames, clip.sampleRate, clip.channels, clip.name, buffer};
+    // OpenAL keeps its own copy: ours would only double the sound's memory.
+    if (clip.fromFile) {
+        clip.releaseSamples();
+        entry->data = nullptr;
+    }
     return buffer;
 }
 

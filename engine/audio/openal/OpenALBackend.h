@@ -2,7 +2,8 @@
 // Plays the runtime's sound through OpenAL. Each audio source gets one OpenAL source for its
 // clip, made when it first starts and freed on release; one-shots go to a small pool of
 // voices so that they never cut each other off nor the source's clip. Every clip is uploaded
-// once into a buffer and kept until the backend goes. Everything is 2-D: the sources sit on
+// once into a buffer and kept until the backend goes; a clip read from a file then lets go
+// of its own samples. Everything is 2-D: the sources sit on
 // the listener, so nothing is attenuated or panned by distance.
 //
 // After warm-up (the sources made, the clips uploaded, the voices grown to the busiest
@@ -53,7 +54,7 @@ private:
     struct ClipBuffer {
         const AudioClip* clip;
         // What the clip held when uploaded: a different clip later at the same address
-        // must not play the old sound.
+        // must not play the old sound. Null once the clip released its samples.
         const void* data;
         std::size_t frames;
         int sampleRate;

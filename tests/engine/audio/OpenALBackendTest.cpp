@@ -170,6 +170,32 @@ TEST(OpenALBackendTest, AnotherClipAtTheSameAddressIsUploadedAgain) {
     });
 }
 
+// OpenAL copies what it is given: a clip read from a file lets go of its samples once
+// uploaded, keeps its length and plays again from the buffer; a clip made in code keeps its.
+TEST(OpenALBackendTest, AClipFromAFileIsHeldByOpenALAlone) {
+    inChild([](Stage& s) {
+        auto music = tone("theme", 2);
+        music->fromFile = true;
+        auto made = tone("bounce", 1);
+        s.source.clip = music;
+        s.source.loop = true;
+        s.source.play();
+        s.source.playOneShot(made);
+        EXPECT_TRUE(music->samples.empty());
+        EXPECT_FLOAT_EQ(music->length(), 2);
+        EXPECT_FALSE(made->samples.empty());
+
+        s.source.setTime(1.5f);
+        s.source.playOneShot(music);
+        EXPECT_EQ(s.backend->bufferCount(), 2u);
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        ALfloat at = -1;
+        alGetSourcef(s.al(), AL_SEC_OFFSET, &at);
+        EXPECT_NEAR(at, 1.5f, 0.1f);
+        EXPECT_EQ(s.backend->busyVoiceCount(), 2u);
+    });
+}
+
 TEST(OpenALBackendTest, ClipsOpenALCannotPlayAreSkippedWithOneWarning) {
     struct Case { const char* what; std::shared_ptr<AudioClip> clip; bool plays; };
     auto threeChannels = tone("surround", 1);
