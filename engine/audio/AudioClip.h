@@ -21,6 +21,11 @@ struct AudioClip {
     // Length when there are no samples (clips made in tests); otherwise from the samples.
     float declaredLength = 0;
     bool fromFile = false; // read from a file: the samples may be released (see above)
+    // A long Ogg Vorbis file (the music) is not decoded whole: its bytes are kept instead of
+    // `samples` (declaredLength is its length), and a backend that plays sound decodes them
+    // as they play.
+    std::shared_ptr<const std::vector<unsigned char>> encoded;
+    static constexpr float kStreamLongerThan = 20; // seconds
 
     float length() const {
         if (samples.empty()) return _releasedFrames ? static_cast<float>(_releasedFrames) / static_cast<float>(sampleRate) : declaredLength;

@@ -47,7 +47,8 @@ OpenALBackend::OpenALBackend(ALCdevice* device, ALCcontext* context) : _device(d
 
 OpenALBackend::~OpenALBackend() {
     alcMakeContextCurrent(_context);
-    for (const Channel& c : _channels) {
+    for (Channel& c : _channels) {
+        c.stream.reset();
         stopAndDetach(c.source);
         alDeleteSources(1, &c.source);
     }
@@ -170,8 +171,20 @@ void OpenALBackend::start(AudioSource& source, const AudioClip& clip, float offs
     if (!channel) {
         ALuint s = 0;
         if (!newSource(s)) return;
-        channel = &_channels.emplace_back(Channel{&source, s, 0});
+        channel = &_channels.emplace_back(Channel{&source, s, 0, nullptr});
     }
+    if (clip.encoded) {
+        if (channel->buffer) {
+            stopAndDetach(channel->source);
+            channel->buffer = 0;
+        }
+        if (!channel->stream) channel->stream = std::make_unique<OpenALStream>();
+        alSourcef(channel->source, AL_GAIN, safeGain(source.volume()));
+        if (!channel->stream->start(channel->source, clip, std::isfinite(offsetSeconds) ? offsetSeconds : 0.0f, loop))
+            warnOnce(_warnedFormat, "an audio clip has a channel count or sample rate OpenAL cannot play");
+        return;
+    }
+    if (channel->stream) channel->stream->stop();
     const ALuint buffer = bufferFor(clip);
     // Rewound rather than stopped: the browser's OpenAL cannot seek a stopped source (it
     // throws, and the page's frames stop), and everywhere a rewound source starts from the
@@ -237,7 +250,10 @@ void OpenALBackend::startOneShot(AudioSource& source, const AudioClip& clip, flo
 
 void OpenALBackend::stop(AudioSource& source) {
     // The clip only: one-shots already under way play out.
-    if (Channel* c = channelOf(source)) alSourceStop(c->source);
+    if (Channel* c = channelOf(source)) {
+        if (c->stream && c->stream->active()) c->stream->stop();
+        else alSourceStop(c->source);
+    }
 }
 
 void OpenALBackend::setVolume(AudioSource& source, float volume) {
@@ -251,9 +267,10 @@ void OpenALBackend::setMasterVolume(float volume) { alListenerf(AL_GAIN, safeGai
 void OpenALBackend::release(AudioSource& source) {
     for (auto it = _channels.begin(); it != _channels.end(); ++it)
         if (it->owner == &source) {
+            it->stream.reset();
             stopAndDetach(it->source);
             alDeleteSources(1, &it->source);
-            *it = _channels.back();
+            *it = std::move(_channels.back());
             _channels.pop_back();
             break;
         }
@@ -267,6 +284,8 @@ void OpenALBackend::release(AudioSource& source) {
 }
 
 void OpenALBackend::update() {
+    for (Channel& c : _channels)
+        if (c.stream) c.stream->refill();
     for (Voice& v : _voices) {
         if (!v.owner) continue;
         ALint state = AL_STOPPED;

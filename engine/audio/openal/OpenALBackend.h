@@ -3,13 +3,14 @@
 // clip, made when it first starts and freed on release; one-shots go to a small pool of
 // voices so that they never cut each other off nor the source's clip. Every clip is uploaded
 // once into a buffer and kept until the backend goes; a clip read from a file then lets go
-// of its own samples. Everything is 2-D: the sources sit on
+// of its own samples. A long clip kept encoded (the music) is streamed (OpenALStream). Everything is 2-D: the sources sit on
 // the listener, so nothing is attenuated or panned by distance.
 //
 // After warm-up (the sources made, the clips uploaded, the voices grown to the busiest
 // moment) no call allocates. All calls come from the main thread.
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/openal/OpenALStream.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -66,6 +67,7 @@ private:
         const AudioSource* owner;
         ALuint source;
         ALuint buffer; // attached buffer, 0 when none
+        std::unique_ptr<OpenALStream> stream; // made when the source first plays a streamed clip
     };
     struct Voice {
         ALuint source;

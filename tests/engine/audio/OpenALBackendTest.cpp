@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -193,6 +194,52 @@ TEST(OpenALBackendTest, AClipFromAFileIsHeldByOpenALAlone) {
         alGetSourcef(s.al(), AL_SEC_OFFSET, &at);
         EXPECT_NEAR(at, 1.5f, 0.1f);
         EXPECT_EQ(s.backend->busyVoiceCount(), 2u);
+    });
+}
+
+// The music is kept encoded and streamed: it plays from the asked offset, wraps round its
+// end when looped, runs out when not, and stops when told.
+TEST(OpenALBackendTest, TheMusicIsStreamedFromItsOggBytes) {
+    const auto theme = loadAudioClip(std::filesystem::path(QT_TEST_BINARY_DIR) / "Resources" / "Music" / "theme.ogg");
+    ASSERT_TRUE(theme);
+    ASSERT_TRUE(theme->encoded);
+    EXPECT_TRUE(theme->samples.empty());
+    EXPECT_GT(theme->length(), 100.0f);
+    inChild([&](Stage& s) {
+        const auto queued = [&] {
+            ALint n = 0;
+            alGetSourcei(s.al(), AL_BUFFERS_QUEUED, &n);
+            return n;
+        };
+        s.source.clip = theme;
+        s.source.loop = true;
+        s.source.play();
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        EXPECT_EQ(queued(), OpenALStream::kBuffers);
+        EXPECT_EQ(s.backend->bufferCount(), 0u) << "nothing of the music is uploaded whole";
+
+        // From a quarter of a second before its end: the loop carries on past it.
+        s.source.setTime(theme->length() - 0.25f);
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            s.rt.frame(0.1f);
+        }
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        EXPECT_EQ(queued(), OpenALStream::kBuffers);
+
+        s.source.loop = false;
+        s.source.setTime(theme->length() - 0.25f);
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            s.rt.frame(0.1f);
+        }
+        EXPECT_NE(Stage::state(s.al()), AL_PLAYING) << "a clip that does not loop ends";
+
+        s.source.play();
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        s.source.stop();
+        EXPECT_NE(Stage::state(s.al()), AL_PLAYING);
+        EXPECT_EQ(queued(), 0);
     });
 }
 
