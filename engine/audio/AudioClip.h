@@ -18,7 +18,8 @@ struct AudioClip {
     int channels = 1;
     // Mutable as the texture's pixels are: held or released, the clip is the same sound.
     mutable std::vector<std::int16_t> samples;
-    // Length when there are no samples (clips made in tests); otherwise from the samples.
+    // Length when there are no samples (clips made in tests, streamed ones); otherwise from
+    // the samples.
     float declaredLength = 0;
     bool fromFile = false; // read from a file: the samples may be released (see above)
     // A long Ogg Vorbis file (the music) is not decoded whole: its bytes are kept instead of
