@@ -3,7 +3,8 @@
 // autoplayer play through the pointer path, and after a warm-up measures a fixed number of
 // frames as fast as they come (no vsync): frames per second, CPU per frame of the whole
 // process (every thread: the rasteriser's too) and of the main thread, draw calls, the GPU
-// memory the renderer holds, heap allocations per frame and the peak resident set. With
+// memory the renderer holds, heap allocations per frame, the peak resident set and where the
+// resident memory is (MemoryReport.h; quobble-gl-floor prints the GL driver's share). With
 // --startup it measures instead the time from the process's start to the first frame on the
 // screen that is not a single colour, for the first scene (or the one named by --scene).
 //
@@ -13,6 +14,7 @@
 #include "app/MatchSimulation.h"
 #include "app/WindowApp.h"
 #include "bench/AllocationCounter.h"
+#include "bench/MemoryReport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -101,11 +103,6 @@ double threadCpu() {
     getrusage(RUSAGE_THREAD, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
-double peakRssMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
 
 // Seconds since this process started, from the kernel's record of its start (clock ticks
 // since boot) and the boot-time clock, so that what ran before main() counts too.
@@ -146,6 +143,7 @@ int main(int argc, char** argv) {
     auto settings = std::make_shared<engine::MemorySettingsStore>();
     settings->setString(engine::RenderQuality::kSettingKey, o.quality);
     engine::SettingsStore::setActive(settings);
+    bench::MemoryMilestones milestones;
     engine::Runtime rt({o.width, o.height, false});
     const std::filesystem::path resources = std::filesystem::path(QT_BENCH_BINARY_DIR) / "Resources";
     rt.resources().setRoot(resources);
@@ -161,6 +159,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quobble-frame: no window: %s\n", error.c_str());
         return 1;
     }
+    milestones.mark("window and renderer");
     window->window().setVsync(false);
     engine::GLRenderBackend& renderer = window->renderer();
     constexpr float dt = 1.0f / 60;
@@ -187,12 +186,15 @@ int main(int argc, char** argv) {
     }
 
     rt.loadSceneNow(o.scene.empty() ? "game" : o.scene);
+    milestones.mark("scene built");
     game::AutoPlayer autoplayer(rt, 0.7f);
     for (int i = 0; i < 1200 && !game::CameraEvents::isGameStarted; ++i) rt.frame(dt);
+    milestones.mark("opening flight over");
     for (int i = 0; i < o.warmup; ++i) {
         autoplayer.tick();
         rt.frame(dt);
     }
+    milestones.mark("warm-up over");
 
     double drawCalls = 0;
     const std::size_t allocationsBefore = bench::allocationCount();
@@ -220,11 +222,8 @@ int main(int argc, char** argv) {
     std::printf("  GPU buffers              %8.2f MB\n", megabytes(gpu.buffers));
     std::printf("  GPU render targets       %8.2f MB\n", megabytes(gpu.targets));
     std::printf("  allocations per frame    %8.2f\n", allocations);
-    std::printf("  peak RSS                 %8.1f MB\n", peakRssMegabytes());
-    // Where the resident memory is now: the heap and other anonymous pages, mapped files
-    // (the program and its libraries, the GL driver's among them).
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("RssAnon:", 0) == 0 || line.rfind("RssFile:", 0) == 0) std::printf("  %s\n", line.c_str());
+    milestones.mark("measured frames over");
+    milestones.print(stdout);
+    bench::printMemoryReport(stdout);
     return 0;
 }

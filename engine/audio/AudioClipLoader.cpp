@@ -50,7 +50,27 @@ std::shared_ptr<AudioClip> parseWav(const std::vector<unsigned char>& d, const s
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> parseOgg(const std::vector<unsigned char>& d, const std::string& name) {
+// A long clip keeps its Ogg bytes, to be decoded as it plays; null for a short one.
+std::shared_ptr<AudioClip> streamedOgg(std::vector<unsigned char>& d, const std::string& name) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(d.data(), static_cast<int>(d.size()), &error, nullptr);
+    if (!v) return nullptr;
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const unsigned frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    if (info.sample_rate == 0 || frames == 0 || static_cast<float>(frames) / static_cast<float>(info.sample_rate) <= AudioClip::kStreamLongerThan)
+        return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = static_cast<int>(info.sample_rate);
+    clip->channels = info.channels;
+    clip->declaredLength = static_cast<float>(frames) / static_cast<float>(info.sample_rate);
+    clip->encoded = std::make_shared<const std::vector<unsigned char>>(std::move(d));
+    return clip;
+}
+
+std::shared_ptr<AudioClip> parseOgg(std::vector<unsigned char>& d, const std::string& name) {
+    if (auto streamed = streamedOgg(d, name)) return streamed;
     int channels = 0, rate = 0;
     short* out = nullptr;
     const int frames = stb_vorbis_decode_memory(d.data(), static_cast<int>(d.size()), &channels, &rate, &out);
@@ -73,8 +93,9 @@ std::shared_ptr<AudioClip> loadAudioClip(const std::filesystem::path& file) {
     if (!in) return nullptr;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string name = file.stem().string();
-    if (file.extension() == ".ogg") return parseOgg(data, name);
-    return parseWav(data, name);
+    auto clip = file.extension() == ".ogg" ? parseOgg(data, name) : parseWav(data, name);
+    if (clip) clip->fromFile = true;
+    return clip;
 }
 
 } // namespace engine

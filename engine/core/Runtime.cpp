@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/HeapPolicy.h"
 #include "engine/platform/Input.h"
 #include "engine/render/AnimationSystem.h"
 #include "engine/render/RenderBackend.h"
@@ -29,6 +30,7 @@ Runtime* Runtime::current() { return g_current; }
 
 Runtime::Runtime(const RuntimeConfig& config) : _config(config) {
     g_current = this;
+    HeapPolicy::apply();
     _components.reserve(2048);
     _pendingAwake.reserve(1024);
     _destroyQueue.reserve(256);
@@ -329,6 +331,8 @@ void Runtime::flushSceneLoads() {
             Log::error(std::string("scene \"") + load.name + "\" failed to build: " + e.what());
         }
     }
+    // What the closed scenes freed goes back now, before the new one's first frames.
+    HeapPolicy::releaseFreePages();
 }
 
 // --- Destruction -----------------------------------------------------------------------

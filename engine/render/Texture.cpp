@@ -25,17 +25,38 @@ std::shared_ptr<Texture> Texture::solid(std::string name, std::uint8_t r, std::u
     return t;
 }
 
-std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) {
-    int w = 0, h = 0, n = 0;
+namespace {
+bool decode(const std::filesystem::path& file, int& w, int& h, std::vector<std::uint8_t>& pixels) {
+    int n = 0;
     stbi_set_flip_vertically_on_load(1); // rows from the bottom, as GL samples them
     unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-    if (!data) return nullptr;
-    auto t = std::make_shared<Texture>();
-    t->name = file.stem().string();
-    t->width = w;
-    t->height = h;
-    t->pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (!data) return false;
+    pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
+    return true;
+}
+} // namespace
+
+const std::vector<std::uint8_t>& Texture::loadPixels() const {
+    if (!pixels.empty() || source.empty()) return pixels;
+    int w = 0, h = 0;
+    if (!decode(source, w, h, pixels) || w != width || h != height) {
+        Log::error("texture \"" + name + "\" cannot be read again from " + source.string());
+        pixels.clear();
+    }
+    return pixels;
+}
+
+void Texture::releasePixels() const {
+    if (source.empty()) return;
+    std::vector<std::uint8_t>().swap(pixels);
+}
+
+std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) {
+    auto t = std::make_shared<Texture>();
+    if (!decode(file, t->width, t->height, t->pixels)) return nullptr;
+    t->name = file.stem().string();
+    t->source = file;
     return t;
 }
 

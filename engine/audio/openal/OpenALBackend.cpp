@@ -47,7 +47,8 @@ OpenALBackend::OpenALBackend(ALCdevice* device, ALCcontext* context) : _device(d
 
 OpenALBackend::~OpenALBackend() {
     alcMakeContextCurrent(_context);
-    for (const Channel& c : _channels) {
+    for (Channel& c : _channels) {
+        c.stream.reset();
         stopAndDetach(c.source);
         alDeleteSources(1, &c.source);
     }
@@ -81,6 +82,14 @@ bool OpenALBackend::newSource(ALuint& out) {
 }
 
 ALuint OpenALBackend::bufferFor(const AudioClip& clip) {
+    ClipBuffer* entry = nullptr;
+    for (ClipBuffer& b : _buffers)
+        if (b.clip == &clip) { entry = &b; break; }
+    // Released after its upload here: the buffer is the only copy of the sound.
+    if (entry && !entry->data && clip.releasedFrames() == entry->frames && entry->sampleRate == clip.sampleRate &&
+        entry->channels == clip.channels && entry->name == clip.name)
+        return entry->buffer;
+
     if (clip.samples.empty()) return 0; // a clip with a length only: plays as silence
     if ((clip.channels != 1 && clip.channels != 2) || clip.sampleRate <= 0) {
         warnOnce(_warnedFormat, "an audio clip has a channel count or sample rate OpenAL cannot play");
@@ -88,10 +97,6 @@ ALuint OpenALBackend::bufferFor(const AudioClip& clip) {
     }
     const std::size_t frames = clip.samples.size() / static_cast<std::size_t>(clip.channels);
     if (frames == 0) return 0;
-
-    ClipBuffer* entry = nullptr;
-    for (ClipBuffer& b : _buffers)
-        if (b.clip == &clip) { entry = &b; break; }
     if (entry && entry->data == clip.samples.data() && entry->frames == frames && entry->sampleRate == clip.sampleRate &&
         entry->channels == clip.channels && entry->name == clip.name)
         return entry->buffer;
@@ -123,6 +128,11 @@ ALuint OpenALBackend::bufferFor(const AudioClip& clip) {
     }
     if (!entry) entry = &_buffers.emplace_back();
     *entry = {&clip, clip.samples.data(), frames, clip.sampleRate, clip.channels, clip.name, buffer};
+    // OpenAL keeps its own copy: ours would only double the sound's memory.
+    if (clip.fromFile) {
+        clip.releaseSamples();
+        entry->data = nullptr;
+    }
     return buffer;
 }
 
@@ -161,8 +171,20 @@ void OpenALBackend::start(AudioSource& source, const AudioClip& clip, float offs
     if (!channel) {
         ALuint s = 0;
         if (!newSource(s)) return;
-        channel = &_channels.emplace_back(Channel{&source, s, 0});
+        channel = &_channels.emplace_back(Channel{&source, s, 0, nullptr});
     }
+    if (clip.encoded) {
+        if (channel->buffer) {
+            stopAndDetach(channel->source);
+            channel->buffer = 0;
+        }
+        if (!channel->stream) channel->stream = std::make_unique<OpenALStream>();
+        alSourcef(channel->source, AL_GAIN, safeGain(source.volume()));
+        if (!channel->stream->start(channel->source, clip, std::isfinite(offsetSeconds) ? offsetSeconds : 0.0f, loop))
+            warnOnce(_warnedFormat, "an audio clip has a channel count or sample rate OpenAL cannot play");
+        return;
+    }
+    if (channel->stream) channel->stream->stop();
     const ALuint buffer = bufferFor(clip);
     // Rewound rather than stopped: the browser's OpenAL cannot seek a stopped source (it
     // throws, and the page's frames stop), and everywhere a rewound source starts from the
@@ -228,7 +250,10 @@ void OpenALBackend::startOneShot(AudioSource& source, const AudioClip& clip, flo
 
 void OpenALBackend::stop(AudioSource& source) {
     // The clip only: one-shots already under way play out.
-    if (Channel* c = channelOf(source)) alSourceStop(c->source);
+    if (Channel* c = channelOf(source)) {
+        if (c->stream && c->stream->active()) c->stream->stop();
+        else alSourceStop(c->source);
+    }
 }
 
 void OpenALBackend::setVolume(AudioSource& source, float volume) {
@@ -242,9 +267,10 @@ void OpenALBackend::setMasterVolume(float volume) { alListenerf(AL_GAIN, safeGai
 void OpenALBackend::release(AudioSource& source) {
     for (auto it = _channels.begin(); it != _channels.end(); ++it)
         if (it->owner == &source) {
+            it->stream.reset();
             stopAndDetach(it->source);
             alDeleteSources(1, &it->source);
-            *it = _channels.back();
+            *it = std::move(_channels.back());
             _channels.pop_back();
             break;
         }
@@ -258,6 +284,8 @@ void OpenALBackend::release(AudioSource& source) {
 }
 
 void OpenALBackend::update() {
+    for (Channel& c : _channels)
+        if (c.stream) c.stream->refill();
     for (Voice& v : _voices) {
         if (!v.owner) continue;
         ALint state = AL_STOPPED;

@@ -2,13 +2,15 @@
 // Plays the runtime's sound through OpenAL. Each audio source gets one OpenAL source for its
 // clip, made when it first starts and freed on release; one-shots go to a small pool of
 // voices so that they never cut each other off nor the source's clip. Every clip is uploaded
-// once into a buffer and kept until the backend goes. Everything is 2-D: the sources sit on
+// once into a buffer and kept until the backend goes; a clip read from a file then lets go
+// of its own samples. A long clip kept encoded (the music) is streamed (OpenALStream). Everything is 2-D: the sources sit on
 // the listener, so nothing is attenuated or panned by distance.
 //
 // After warm-up (the sources made, the clips uploaded, the voices grown to the busiest
 // moment) no call allocates. All calls come from the main thread.
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/openal/OpenALStream.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -53,7 +55,7 @@ private:
     struct ClipBuffer {
         const AudioClip* clip;
         // What the clip held when uploaded: a different clip later at the same address
-        // must not play the old sound.
+        // must not play the old sound. Null once the clip released its samples.
         const void* data;
         std::size_t frames;
         int sampleRate;
@@ -65,6 +67,7 @@ private:
         const AudioSource* owner;
         ALuint source;
         ALuint buffer; // attached buffer, 0 when none
+        std::unique_ptr<OpenALStream> stream; // made when the source first plays a streamed clip
     };
     struct Voice {
         ALuint source;

@@ -17,8 +17,6 @@
 #endif
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace engine::gl {
 
@@ -58,12 +56,12 @@ std::uint32_t nextCodepoint(const char* s, std::size_t size, std::size_t& i) {
 }
 
 std::unique_ptr<FontFace> FontAtlas::loadFace(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     auto face = std::make_unique<FontFace>();
-    face->_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const unsigned char* data = face->_data.data();
-    const int offset = face->_data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    face->_data = std::make_unique<MappedFile>(file);
+    const unsigned char* data = face->_data->data();
+    const int offset = face->_data->empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
     if (offset < 0 || !stbtt_InitFont(&face->_info->font, data, offset)) {
         Log::error("renderer: " + file.string() + " is not a font it can read");
         return nullptr;

@@ -7,6 +7,8 @@
 // side only: the renderer uploads pixels(). A glyph's texture coordinates change when the
 // atlas grows, so whatever was laid out before that is laid out again.
 
+#include "engine/platform/MappedFile.h"
+
 #include <glm/vec2.hpp>
 
 #include <array>
@@ -58,7 +60,7 @@ private:
 
     std::unique_ptr<Info> _info;
     FontAtlas* _atlas = nullptr;
-    std::vector<unsigned char> _data;
+    std::unique_ptr<MappedFile> _data; // the face's file, which stb_truetype reads in place
     std::array<Glyph, 256> _glyphs{};
     float _ascent = 0.8f, _descent = -0.2f, _lineGap = 0, _capHeight = 0.7f;
     float _unitsToEm = 0;

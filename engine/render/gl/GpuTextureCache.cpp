@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
@@ -84,8 +85,9 @@ GLuint GpuTextureCache::get(const Texture* texture) {
 bool GpuTextureCache::upload(const Texture& t, Copy& e) {
     ++_uploads;
     const std::size_t needed = static_cast<std::size_t>(t.width > 0 ? t.width : 0) * static_cast<std::size_t>(t.height > 0 ? t.height : 0) * 4;
-    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < needed) {
-        Log::warning("renderer: texture \"" + t.name + "\" has " + std::to_string(t.pixels.size()) + " bytes for " +
+    const std::vector<std::uint8_t>& pixels = t.loadPixels();
+    if (t.width <= 0 || t.height <= 0 || pixels.size() < needed) {
+        Log::warning("renderer: texture \"" + t.name + "\" has " + std::to_string(pixels.size()) + " bytes for " +
                      std::to_string(t.width) + " x " + std::to_string(t.height) + " pixels; drawn white");
         release(e);
         return false;
@@ -99,9 +101,10 @@ bool GpuTextureCache::upload(const Texture& t, Copy& e) {
         return false;
     }
     release(e);
-    e.id = createTexture(t.width, t.height, t.pixels.data(), t.repeat, _maxAnisotropy);
+    e.id = createTexture(t.width, t.height, pixels.data(), t.repeat, _maxAnisotropy);
     e.bytes = mipmappedBytes(t.width, t.height);
     _bytes += e.bytes;
+    t.releasePixels();
     return true;
 }
 

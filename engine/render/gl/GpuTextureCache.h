@@ -1,8 +1,9 @@
 #pragma once
 // The GPU copies of textures: uploaded (with mipmaps) on first use and again when the
 // texture's `version` changes, freed when undrawn for a while (GpuCopyTable keeps that
-// bookkeeping). A texture whose pixels do not match its size is drawn as plain white, with
-// one log line, rather than letting the driver read past its pixels.
+// bookkeeping). A texture read from a file gives up its pixels once uploaded (an upload after
+// an eviction reads the file again). A texture whose pixels do not match its size is drawn
+// as plain white, with one log line, rather than letting the driver read past its pixels.
 
 #include "engine/render/Texture.h"
 #include "engine/render/gl/GpuCopyTable.h"

@@ -55,7 +55,7 @@ public:
     float texelWorldSize() const { return _texelWorld; }
     int size() const { return _size; }
     GLuint texture() const { return _texture; }
-    std::size_t bytes() const { return static_cast<std::size_t>(_size) * static_cast<std::size_t>(_size) * 4; }
+    std::size_t bytes() const { return static_cast<std::size_t>(_size) * static_cast<std::size_t>(_size) * 2; }
 
     // A map of another size (the quality tier changed); the next fit places it.
     void resize(int size);

@@ -34,9 +34,10 @@ glm::vec3 chroma(glm::vec4 c) {
 }
 
 glm::vec4 meanColour(const engine::Texture& t) {
+    const std::vector<std::uint8_t>& px = t.loadPixels(); // drawn already: the GPU has the only copy
     glm::dvec4 sum(0);
-    for (std::size_t i = 0; i + 3 < t.pixels.size(); i += 4) sum += glm::dvec4(t.pixels[i], t.pixels[i + 1], t.pixels[i + 2], t.pixels[i + 3]);
-    return glm::vec4(sum / static_cast<double>(t.pixels.size() / 4));
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) sum += glm::dvec4(px[i], px[i + 1], px[i + 2], px[i + 3]);
+    return glm::vec4(sum / static_cast<double>(px.size() / 4));
 }
 
 engine::Rect screenRectOf(engine::Runtime& rt, const char* name) {

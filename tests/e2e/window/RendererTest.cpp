@@ -18,12 +18,14 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GLRenderBackend.h"
+#include "engine/render/gl/GpuTextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 using engine_test::Picture;
@@ -253,6 +255,35 @@ TEST_F(RendererTest, MeshesAndTexturesGoToTheGpuOnce) {
     game.frames(3);
     EXPECT_EQ(r.meshUploads(), 3u);
     EXPECT_NE(copyHolder->mesh->gpuHandle, shared->gpuHandle);
+}
+
+// A picture read from a file is held by the GPU alone once drawn; evicted after going
+// undrawn, it is read from its file again when it is next drawn, and looks the same.
+TEST_F(RendererTest, AFilePictureIsReadAgainAfterItsGpuCopyIsEvicted) {
+    auto grass = engine::loadTexture(std::filesystem::path(QT_TEST_BINARY_DIR) / "Resources" / "nivel1.png");
+    ASSERT_TRUE(grass);
+    auto material = flat({1, 1, 1, 1});
+    material->mainTexture = grass;
+    engine::MeshRenderer* court = nullptr;
+    show([&](engine::Scene& s) {
+        camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+        court = &panel(s, "Court", {0, 0, 2}, quad(3, 3), material);
+    });
+    const auto greenish = [](glm::vec4 c) { return c.y > c.x + 20 && c.y > c.z + 20; };
+    engine::GLRenderBackend& r = game.renderer();
+    const Picture first = game.picture();
+    EXPECT_TRUE(greenish(first.at(first.width / 2, first.height / 2)));
+    EXPECT_TRUE(grass->pixels.empty());
+    const std::size_t uploads = r.textureUploads();
+
+    court->gameObject().setActive(false);
+    game.frames(static_cast<int>(engine::gl::GpuTextureCache::kEvictAfterFrames) + 16);
+    court->gameObject().setActive(true);
+    game.frames(2);
+    EXPECT_EQ(r.textureUploads(), uploads + 1);
+    EXPECT_TRUE(grass->pixels.empty());
+    const Picture again = game.picture();
+    EXPECT_EQ(again.at(again.width / 2, again.height / 2), first.at(first.width / 2, first.height / 2));
 }
 
 TEST_F(RendererTest, BrokenMeshesAndTexturesAreSkippedWithOneLine) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -167,6 +168,78 @@ TEST(OpenALBackendTest, AnotherClipAtTheSameAddressIsUploadedAgain) {
         alGetBufferi(static_cast<ALuint>(buffer), AL_FREQUENCY, &rate);
         EXPECT_EQ(rate, 44100);
         EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+    });
+}
+
+// OpenAL copies what it is given: a clip read from a file lets go of its samples once
+// uploaded, keeps its length and plays again from the buffer; a clip made in code keeps its.
+TEST(OpenALBackendTest, AClipFromAFileIsHeldByOpenALAlone) {
+    inChild([](Stage& s) {
+        auto music = tone("theme", 2);
+        music->fromFile = true;
+        auto made = tone("bounce", 1);
+        s.source.clip = music;
+        s.source.loop = true;
+        s.source.play();
+        s.source.playOneShot(made);
+        EXPECT_TRUE(music->samples.empty());
+        EXPECT_FLOAT_EQ(music->length(), 2);
+        EXPECT_FALSE(made->samples.empty());
+
+        s.source.setTime(1.5f);
+        s.source.playOneShot(music);
+        EXPECT_EQ(s.backend->bufferCount(), 2u);
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        ALfloat at = -1;
+        alGetSourcef(s.al(), AL_SEC_OFFSET, &at);
+        EXPECT_NEAR(at, 1.5f, 0.1f);
+        EXPECT_EQ(s.backend->busyVoiceCount(), 2u);
+    });
+}
+
+// The music is kept encoded and streamed: it plays from the asked offset, wraps round its
+// end when looped, runs out when not, and stops when told.
+TEST(OpenALBackendTest, TheMusicIsStreamedFromItsOggBytes) {
+    const auto theme = loadAudioClip(std::filesystem::path(QT_TEST_BINARY_DIR) / "Resources" / "Music" / "theme.ogg");
+    ASSERT_TRUE(theme);
+    ASSERT_TRUE(theme->encoded);
+    EXPECT_TRUE(theme->samples.empty());
+    EXPECT_GT(theme->length(), 100.0f);
+    inChild([&](Stage& s) {
+        const auto queued = [&] {
+            ALint n = 0;
+            alGetSourcei(s.al(), AL_BUFFERS_QUEUED, &n);
+            return n;
+        };
+        s.source.clip = theme;
+        s.source.loop = true;
+        s.source.play();
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        EXPECT_EQ(queued(), OpenALStream::kBuffers);
+        EXPECT_EQ(s.backend->bufferCount(), 0u) << "nothing of the music is uploaded whole";
+
+        // From a quarter of a second before its end: the loop carries on past it.
+        s.source.setTime(theme->length() - 0.25f);
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            s.rt.frame(0.1f);
+        }
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        EXPECT_EQ(queued(), OpenALStream::kBuffers);
+
+        s.source.loop = false;
+        s.source.setTime(theme->length() - 0.25f);
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            s.rt.frame(0.1f);
+        }
+        EXPECT_NE(Stage::state(s.al()), AL_PLAYING) << "a clip that does not loop ends";
+
+        s.source.play();
+        EXPECT_EQ(Stage::state(s.al()), AL_PLAYING);
+        s.source.stop();
+        EXPECT_NE(Stage::state(s.al()), AL_PLAYING);
+        EXPECT_EQ(queued(), 0);
     });
 }
 
