@@ -59,17 +59,20 @@ done
 sed -i "s/@SIZES@/{${sizes%,}}/" "$SITE/loader.js"
 
 : >"$SITE/sizes.txt"
-report() { # TITLE FILES...
-  local title=$1 total=0 f raw br
-  shift
+# Brotli's best level where the bytes hold up the first frame; after it, level 9: the pack
+# of pictures and Vorbis is compressed already, and level 11 takes fourteen seconds to save
+# 0.6 % of it.
+report() { # TITLE LEVEL FILES...
+  local title=$1 level=$2 total=0 f raw br
+  shift 2
   echo "$title" >>"$SITE/sizes.txt"
   for f in "$@"; do
-    brotli -f -q 11 -o "$SITE/$f.br" "$SITE/$f"
+    brotli -f -q "$level" -o "$SITE/$f.br" "$SITE/$f"
     raw=$(stat -c %s "$SITE/$f"); br=$(stat -c %s "$SITE/$f.br")
     total=$((total + br))
     printf '  %-26s %9d raw %9d brotli\n' "$f" "$raw" "$br" >>"$SITE/sizes.txt"
   done
   printf '  %-26s %9s     %9d brotli\n' total "" "$total" >>"$SITE/sizes.txt"
 }
-report "before the first frame (version $VERSION)" "${FIRST[@]}"
-report "after it" "${LATER[@]}" sw.js
+report "before the first frame (version $VERSION)" 11 "${FIRST[@]}"
+report "after it" 9 "${LATER[@]}" sw.js
