@@ -39,8 +39,8 @@ if [ ! -f "$ICON" ] || [ "$0" -nt "$ICON" ]; then
        \( -size 512x512 xc:black -fill white -draw "circle 256 256 256 122" \) -alpha off -compose copy_opacity -composite \) \
     -compose over -composite \
     \( -size 512x512 xc:black -fill white -draw "roundrectangle 0 0 511 511 100 100" \) -alpha off -compose copy_opacity -composite \
-    -colors 255 -strip "PNG8:$ICON"
-  convert "$ICON" -resize 192x192 -colors 255 -strip "PNG8:$SITE/icon-192.png"
+    -colors 255 -strip -define png:exclude-chunks=date,time "PNG8:$ICON"
+  convert "$ICON" -resize 192x192 -colors 255 -strip -define png:exclude-chunks=date,time "PNG8:$SITE/icon-192.png"
 fi
 
 # Before the first frame: the page, its loader and icon, the code and the main menu's data.
@@ -66,8 +66,13 @@ report() { # TITLE LEVEL FILES...
   local title=$1 level=$2 total=0 f raw br
   shift 2
   echo "$title" >>"$SITE/sizes.txt"
+  local pids=() pid
   for f in "$@"; do
-    brotli -f -q "$level" -o "$SITE/$f.br" "$SITE/$f"
+    brotli -f -q "$level" -o "$SITE/$f.br" "$SITE/$f" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  for f in "$@"; do
     raw=$(stat -c %s "$SITE/$f"); br=$(stat -c %s "$SITE/$f.br")
     total=$((total + br))
     printf '  %-26s %9d raw %9d brotli\n' "$f" "$raw" "$br" >>"$SITE/sizes.txt"
