@@ -1,6 +1,59 @@
 # Dependencies of the browser build, as the same imported targets the native build finds
 # through pkg-config and CMake packages, so that the libraries below need no second spelling.
 
+# The asset generators, natively: a build of this source tree (host/, configured once, then
+# built incrementally) whose Resources folder web/ turns into the page's. Defined here, before
+# the code's targets, so that Ninja starts it first: it is the longest chain (the generators,
+# their output, the page's resources, the link), and the code's units fill the cores beside it.
+include(ExternalProject)
+
+set(QT_WEB_HOST_DIR ${CMAKE_BINARY_DIR}/host)
+set(QT_WEB_HOST_ARGS -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCH=OFF -DQT_WINDOW=OFF)
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  list(APPEND QT_WEB_HOST_ARGS -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+                               -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+# A native build tree of this checkout (QT_WEB_NATIVE_BUILD, such as build/dev, which
+# ./test.sh builds first) can stand in for host/: its generators are compiled already, so
+# the browser build only asks it to bring its Resources up to date, and saves compiling
+# them a second time (two minutes of compiler time). Their output is the same bytes.
+set(QT_WEB_NATIVE_BUILD "" CACHE PATH
+    "A configured native build of this source tree whose generated resources the browser build reuses (empty: its own, in host/)")
+set(QT_WEB_NATIVE_DIR "")
+if(QT_WEB_NATIVE_BUILD)
+  get_filename_component(QT_WEB_NATIVE_DIR ${QT_WEB_NATIVE_BUILD} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+  set(qt_native_home "")
+  if(EXISTS ${QT_WEB_NATIVE_DIR}/CMakeCache.txt)
+    load_cache(${QT_WEB_NATIVE_DIR} READ_WITH_PREFIX qt_native_ CMAKE_HOME_DIRECTORY)
+    set(qt_native_home ${qt_native_CMAKE_HOME_DIRECTORY})
+  endif()
+  if(NOT qt_native_home STREQUAL PROJECT_SOURCE_DIR)
+    message(STATUS "QT_WEB_NATIVE_BUILD (${QT_WEB_NATIVE_DIR}) is not a configured build of this source tree: "
+                   "the generators are built in ${QT_WEB_HOST_DIR}")
+    set(QT_WEB_NATIVE_DIR "")
+  endif()
+endif()
+if(QT_WEB_NATIVE_DIR)
+  set(QT_WEB_HOST_RESOURCES ${QT_WEB_NATIVE_DIR}/Resources)
+  add_custom_target(host-assets
+    COMMAND ${CMAKE_COMMAND} --build ${QT_WEB_NATIVE_DIR} --target assets
+    COMMENT "Bringing the native build's resources (${QT_WEB_NATIVE_DIR}) up to date"
+    USES_TERMINAL
+    VERBATIM)
+else()
+  set(QT_WEB_HOST_RESOURCES ${QT_WEB_HOST_DIR}/Resources)
+  # The cores this process may use (nproc heeds the affinity mask; the host's core count does not).
+  execute_process(COMMAND nproc OUTPUT_VARIABLE QT_WEB_HOST_JOBS OUTPUT_STRIP_TRAILING_WHITESPACE)
+  ExternalProject_Add(host-assets
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${QT_WEB_HOST_DIR}
+    CMAKE_ARGS ${QT_WEB_HOST_ARGS}
+    BUILD_COMMAND ${CMAKE_COMMAND} --build ${QT_WEB_HOST_DIR} --target assets --parallel ${QT_WEB_HOST_JOBS}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    USES_TERMINAL_BUILD ON)
+endif()
+
 # Bullet: Debian's source package, fetched once into the build tree. Its three libraries
 # are compiled here, each as the one file Bullet itself provides for that (bt*All.cpp): a
 # fifth of the time of file by file, and they build beside the game's code rather than
