@@ -43,6 +43,12 @@ if [ ! -f "$ICON" ] || [ "$0" -nt "$ICON" ]; then
   convert "$ICON" -resize 192x192 -colors 255 -strip -define png:exclude-chunks=date,time "PNG8:$SITE/icon-192.png"
 fi
 
+# The packager writes a random id into the code at every link (its IndexedDB cache's, which
+# the page does not use); the data's own hash in its place keeps the code, and with it the
+# page's version, the same bytes when nothing changed.
+DATA_ID=$(sha256sum "$SITE/quobble-tennis.data" | cut -c1-32)
+sed -i -E "s/\"package_uuid\":\"[^\"]*\"/\"package_uuid\":\"$DATA_ID\"/" "$SITE/quobble-tennis.js"
+
 # Before the first frame: the page, its loader and icon, the code and the main menu's data.
 FIRST=(index.html loader.js icon-192.png quobble-tennis.js quobble-tennis.wasm quobble-tennis.data)
 LATER=(quobble-tennis-more.data manifest.webmanifest icon-512.png)
