@@ -9,7 +9,7 @@ scripts/deps.sh
 scripts/web-deps.sh
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$(nproc)"
-cmake --preset web >/dev/null
+cmake --preset web -DQT_WEB_NATIVE_BUILD=build/dev >/dev/null
 cmake --build --preset web -j"$(nproc)"
 scripts/web-test-deps.sh build/web/node
 status=0

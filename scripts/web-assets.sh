@@ -22,13 +22,13 @@ PY=/usr/bin/python3 # Debian's, which has fontTools
 
 rm -rf "$OUT.tmp"
 mkdir -p "$OUT.tmp"
-(cd "$HOST" && find . -type f ! -name '*.wav' -exec cp --parents {} "$OUT.tmp/" \;)
+(cd "$HOST" && find . -type f ! -name '*.wav' -exec cp --parents -t "$OUT.tmp/" {} +)
 
 # Voices and effects: Vorbis at about 48 kb/s mono is clean for speech, claps and bounces.
 mapfile -t wavs < <(cd "$HOST" && find . -type f -name '*.wav' | sort)
 printf '%s\n' "${wavs[@]}" | xargs -P "${QT_WEB_JOBS:-4}" -I{} sh -c '
   mkdir -p "$(dirname "$2/$1")"
-  oggenc -Q -q 1 "$3/$1" -o "$2/${1%.wav}.ogg"' _ {} "$OUT.tmp" "$HOST"
+  oggenc -Q -q 1 --serial 1 "$3/$1" -o "$2/${1%.wav}.ogg"' _ {} "$OUT.tmp" "$HOST"
 
 # The characters the game can show: its texts are all in its sources.
 CHARS="$OUT.tmp/.chars.txt"
@@ -43,24 +43,25 @@ chars.update("\u00a0\u2019\u201c\u201d\u2026\u2013\u2014\u00b7\u00d7")
 print("".join(sorted(chars)), end="")
 PYEOF
 mkdir -p "$OUT.tmp/Fonts"
+pids=()
 for font in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
   "$PY" -m fontTools.subset "$FONTS/$font" --text-file="$CHARS" --layout-features='kern,liga' \
-    --no-hinting --desubroutinize --output-file="$OUT.tmp/Fonts/$font" 2>/dev/null
+    --no-hinting --desubroutinize --output-file="$OUT.tmp/Fonts/$font" 2>/dev/null &
+  pids+=($!)
 done
-rm -f "$CHARS"
 
 # Opaque pictures of some size as 256-colour PNGs (dithered) where that saves a fifth:
 # the painted backdrops and the loader; anything with soft edges keeps its alpha.
-mapfile -t pngs < <(cd "$OUT.tmp" && find . -type f -name '*.png' -size +16k | sort)
-for f in "${pngs[@]}"; do
-  case "$(identify -format "%[opaque]" "$OUT.tmp/$f")" in [Tt]rue) ;; *) continue ;; esac
-  convert "$OUT.tmp/$f" -dither FloydSteinberg -colors 256 "PNG8:$OUT.tmp/$f.8"
-  if [ $(( $(stat -c %s "$OUT.tmp/$f.8") * 5 )) -lt $(( $(stat -c %s "$OUT.tmp/$f") * 4 )) ]; then
-    mv "$OUT.tmp/$f.8" "$OUT.tmp/$f"
+(cd "$OUT.tmp" && find . -type f -name '*.png' -size +16k -print0) | xargs -0 -P "${QT_WEB_JOBS:-4}" -I{} sh -c '
+  case "$(identify -format "%[opaque]" "$1")" in [Tt]rue) ;; *) exit 0 ;; esac
+  convert "$1" -dither FloydSteinberg -colors 256 -define png:exclude-chunks=date,time "PNG8:$1.8"
+  if [ $(( $(stat -c %s "$1.8") * 5 )) -lt $(( $(stat -c %s "$1") * 4 )) ]; then
+    mv "$1.8" "$1"
   else
-    rm -f "$OUT.tmp/$f.8"
-  fi
-done
+    rm -f "$1.8"
+  fi' _ "$OUT.tmp/{}"
+for pid in "${pids[@]}"; do wait "$pid"; done
+rm -f "$CHARS"
 
 # Before the first frame, only what the main menu draws in it: the fonts, the menu's own
 # pictures (its panels and the pages it opens over itself included), the loading
@@ -81,14 +82,12 @@ FIRST=(
 for f in "${FIRST[@]}"; do
   [ -f "$OUT.tmp/$f" ] || { echo "web-assets: $f is not among the generated resources" >&2; exit 1; }
 done
+# The first download's few files move out of the whole into a folder of their own.
 rm -rf "$OUT-more.tmp"
-mkdir -p "$OUT-more.tmp"
-(cd "$OUT.tmp" && find . -type f -printf '%P\n') | sort | while read -r f; do
-  case " ${FIRST[*]} " in *" $f "*) continue ;; esac
-  mkdir -p "$OUT-more.tmp/$(dirname "$f")"
-  mv "$OUT.tmp/$f" "$OUT-more.tmp/$f"
-done
-find "$OUT.tmp" -mindepth 1 -type d -empty -delete
+mv "$OUT.tmp" "$OUT-more.tmp"
+mkdir -p "$OUT.tmp"
+(cd "$OUT-more.tmp" && cp --parents -t "$OUT.tmp/" "${FIRST[@]}" && rm -f "${FIRST[@]}")
+find "$OUT-more.tmp" -mindepth 1 -type d -empty -delete
 
 rm -rf "$OUT" "$OUT-more"
 mv "$OUT.tmp" "$OUT"

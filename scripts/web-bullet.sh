@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds Bullet for the browser from Debian's own source package, once, into PREFIX
-# (inside the build tree): the same release the native build links, compiled with
-# Emscripten at -O3 (-Oz measured five times slower for a quarter fewer bytes).
+# Fetches Bullet's source from Debian's own source package, once, into PREFIX (inside the
+# build tree): the same release the native build links. PREFIX/include/bullet gets the
+# headers, PREFIX/src the three single-file builds of the libraries the game links
+# (Bullet's own bt*All.cpp), which web/WebDependencies.cmake compiles as targets of the
+# browser build, so that they share its jobs with the game's code.
 #
 # The source comes through apt with a private configuration below WORK: its deb-src
 # entries are derived from the machine's own apt sources, so no mirror is named here and
@@ -12,7 +14,7 @@ set -euo pipefail
 mkdir -p "$1" "$2"
 PREFIX=$(cd "$1" && pwd)
 WORK=$(cd "$2" && pwd)
-if [ -f "$PREFIX/.built" ]; then exit 0; fi
+if [ -f "$PREFIX/.source" ]; then exit 0; fi
 
 VERSION=$(dpkg-query -W -f='${Version}' libbullet-dev 2>/dev/null || true)
 APT="$WORK/apt"
@@ -44,17 +46,9 @@ mkdir -p "$SRC"
 DSC=$(ls "$SRC"/bullet_*.dsc | head -n1)
 dpkg-source --no-check -x "$DSC" "$SRC/bullet" >/dev/null
 
-echo "web: building Bullet for wasm"
-export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S "$SRC/bullet" -B "$WORK/build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_CXX_FLAGS_RELEASE="-O3 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O3 -DNDEBUG" \
-  -DBUILD_SHARED_LIBS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
-  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-  -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=OFF \
-  -DBUILD_BULLET3=OFF >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
-cmake --build "$WORK/build" -j"${QT_WEB_JOBS:-$(nproc)}" \
-  --target LinearMath BulletCollision BulletDynamics >"$WORK/build.log" 2>&1 || { tail -40 "$WORK/build.log" >&2; exit 1; }
-mkdir -p "$PREFIX/lib" "$PREFIX/include/bullet"
-find "$WORK/build" -name 'libLinearMath.a' -o -name 'libBulletCollision.a' -o -name 'libBulletDynamics.a' | xargs -I{} cp {} "$PREFIX/lib/"
-(cd "$SRC/bullet/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;)
-touch "$PREFIX/.built"
+rm -rf "$PREFIX/include" "$PREFIX/src"
+mkdir -p "$PREFIX/include/bullet" "$PREFIX/src"
+(cd "$SRC/bullet/src" && find . -name '*.h' -exec cp --parents {} "$PREFIX/include/bullet/" \;
+ cp -r LinearMath BulletCollision BulletDynamics btLinearMathAll.cpp btBulletCollisionAll.cpp \
+   btBulletDynamicsAll.cpp btBulletCollisionCommon.h btBulletDynamicsCommon.h "$PREFIX/src/")
+touch "$PREFIX/.source"

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  emscripten brotli chromium dpkg-dev fonts-dejavu-core python3-fonttools vorbis-tools imagemagick
+  emscripten ninja-build brotli chromium dpkg-dev fonts-dejavu-core python3-fonttools vorbis-tools imagemagick
 )
 # Node and npm: keep whatever node the machine has (>= 18); Debian's otherwise.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)

@@ -39,9 +39,15 @@ if [ ! -f "$ICON" ] || [ "$0" -nt "$ICON" ]; then
        \( -size 512x512 xc:black -fill white -draw "circle 256 256 256 122" \) -alpha off -compose copy_opacity -composite \) \
     -compose over -composite \
     \( -size 512x512 xc:black -fill white -draw "roundrectangle 0 0 511 511 100 100" \) -alpha off -compose copy_opacity -composite \
-    -colors 255 -strip "PNG8:$ICON"
-  convert "$ICON" -resize 192x192 -colors 255 -strip "PNG8:$SITE/icon-192.png"
+    -colors 255 -strip -define png:exclude-chunks=date,time "PNG8:$ICON"
+  convert "$ICON" -resize 192x192 -colors 255 -strip -define png:exclude-chunks=date,time "PNG8:$SITE/icon-192.png"
 fi
+
+# The packager writes a random id into the code at every link (its IndexedDB cache's, which
+# the page does not use); the data's own hash in its place keeps the code, and with it the
+# page's version, the same bytes when nothing changed.
+DATA_ID=$(sha256sum "$SITE/quobble-tennis.data" | cut -c1-32)
+sed -i -E "s/\"package_uuid\":\"[^\"]*\"/\"package_uuid\":\"$DATA_ID\"/" "$SITE/quobble-tennis.js"
 
 # Before the first frame: the page, its loader and icon, the code and the main menu's data.
 FIRST=(index.html loader.js icon-192.png quobble-tennis.js quobble-tennis.wasm quobble-tennis.data)
@@ -59,17 +65,25 @@ done
 sed -i "s/@SIZES@/{${sizes%,}}/" "$SITE/loader.js"
 
 : >"$SITE/sizes.txt"
-report() { # TITLE FILES...
-  local title=$1 total=0 f raw br
-  shift
+# Brotli's best level where the bytes hold up the first frame; after it, level 9: the pack
+# of pictures and Vorbis is compressed already, and level 11 takes fourteen seconds to save
+# 0.6 % of it.
+report() { # TITLE LEVEL FILES...
+  local title=$1 level=$2 total=0 f raw br
+  shift 2
   echo "$title" >>"$SITE/sizes.txt"
+  local pids=() pid
   for f in "$@"; do
-    brotli -f -q 11 -o "$SITE/$f.br" "$SITE/$f"
+    brotli -f -q "$level" -o "$SITE/$f.br" "$SITE/$f" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  for f in "$@"; do
     raw=$(stat -c %s "$SITE/$f"); br=$(stat -c %s "$SITE/$f.br")
     total=$((total + br))
     printf '  %-26s %9d raw %9d brotli\n' "$f" "$raw" "$br" >>"$SITE/sizes.txt"
   done
   printf '  %-26s %9s     %9d brotli\n' total "" "$total" >>"$SITE/sizes.txt"
 }
-report "before the first frame (version $VERSION)" "${FIRST[@]}"
-report "after it" "${LATER[@]}" sw.js
+report "before the first frame (version $VERSION)" 11 "${FIRST[@]}"
+report "after it" 9 "${LATER[@]}" sw.js

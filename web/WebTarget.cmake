@@ -21,3 +21,28 @@ add_custom_command(
   COMMENT "Writing the page, its icons, its service worker and the brotli copies"
   VERBATIM)
 add_custom_target(web-site ALL DEPENDS ${QT_WEB_SITE}/sizes.txt)
+
+# The web preset compiles each library as one unit (CMAKE_UNITY_BUILD, batch size 0):
+# parsing the same headers once per library rather than once per file cuts the code's
+# compile time to under a third, and with one unit per library whether two files clash
+# does not depend on how the files happen to be batched. A file stays on its own when, in
+# one unit with the rest, it would clash or leak: file-local helpers of the same name as
+# another file's (kWhite, button, image, finite, rectOf, alias), or stb_vorbis's
+# implementation, whose unprefixed macros and static helpers (CHECK, error) would reach
+# the files after it.
+set(QT_WEB_UNITY_ALONE
+  engine/audio/StbVorbis.cpp engine/render/CameraMath.cpp
+  game/scenes/CarouselLayout.cpp game/scenes/MenuScene.cpp game/scenes/TournamentScene.cpp
+  game/screens/ServicesScreen.cpp game/screens/TournamentView.cpp
+  app/TournamentSimulation.cpp)
+foreach(file IN LISTS QT_WEB_UNITY_ALONE)
+  string(REGEX MATCH "^[^/]+" folder ${file})
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endforeach()
+# Only a unit that holds every member function of a class can tell that a field is never
+# read; file by file, as the native builds compile, clang never reports it, so neither does
+# this build (today PhysicsSystem::_runtime and AutoPlayer::_servesDone).
+foreach(target qengine qengine_browser qgame qapp)
+  target_compile_options(${target} PRIVATE -Wno-unused-private-field)
+endforeach()
