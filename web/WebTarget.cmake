@@ -27,11 +27,13 @@ add_custom_target(web-site ALL DEPENDS ${QT_WEB_SITE}/sizes.txt)
 # compile time to under a third, and with one unit per library whether two files clash
 # does not depend on how the files happen to be batched. A file stays on its own when, in
 # one unit with the rest, it would clash or leak: file-local helpers of the same name as
-# another file's (kWhite, button, image, finite, rectOf, alias), or stb_vorbis's
+# another file's (kWhite, button, image, finite, rectOf, alias, kPi), stb_vorbis's
 # implementation, whose unprefixed macros and static helpers (CHECK, error) would reach
-# the files after it.
+# the files after it, or the C library's trigonometry that Bullet is given, which must not
+# see the C library's own declarations of it.
 set(QT_WEB_UNITY_ALONE
   engine/audio/StbVorbis.cpp engine/render/CameraMath.cpp
+  engine/core/PortableMath.cpp engine/physics/detail/BulletMath.cpp
   game/scenes/CarouselLayout.cpp game/scenes/MenuScene.cpp game/scenes/TournamentScene.cpp
   game/screens/ServicesScreen.cpp game/screens/TournamentView.cpp
   app/TournamentSimulation.cpp)
