@@ -27,7 +27,9 @@ std::shared_ptr<Texture> Texture::solid(std::string name, std::uint8_t r, std::u
 
 std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) {
     int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load(1); // rows from the bottom, as GL samples them
+    // Rows from the bottom, as GL samples them; set per thread, as pictures may be decoded
+    // on the resources' worker.
+    stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
     if (!data) return nullptr;
     auto t = std::make_shared<Texture>();
