@@ -27,6 +27,7 @@
 #include "game/players/AutoPlayer.h"
 #include "game/presentation/CameraEvents.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ScenePreload.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
+    // As the game does: what the first scene opens with decodes while the window opens.
+    if (o.startup) game::ScenePreload::prefetch(rt, o.scene.empty() ? game::firstScene() : o.scene);
     auto window = app::WindowApp::open(rt, resources, o.width, o.height, error);
     if (!window) {
         std::fprintf(stderr, "quobble-frame: no window: %s\n", error.c_str());
