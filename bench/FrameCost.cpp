@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
         rt.frame(dt);
     }
 
+    rt.resources().finishPrefetches(); // the next screens' pictures, decoded on the worker
     double drawCalls = 0;
     const std::size_t allocationsBefore = bench::allocationCount();
     const double processBefore = processCpu(), threadBefore = threadCpu();

@@ -93,6 +93,16 @@ std::shared_ptr<void> Resources::takePrefetched(std::type_index type, std::strin
     return job->load(job->file);
 }
 
+void Resources::finishPrefetches() {
+    std::unique_lock lock(_mutex);
+    _changed.wait(lock, [this] {
+        if (!_queue.empty()) return false;
+        for (const auto& [key, job] : _jobs)
+            if (job->started && !job->done) return false;
+        return true;
+    });
+}
+
 void Resources::work() {
     std::unique_lock lock(_mutex);
     for (;;) {

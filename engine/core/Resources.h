@@ -72,6 +72,10 @@ public:
         return _jobs.find(JobKey(typeid(T), std::string(path))) != _jobs.end();
     }
 
+    // Waits until the worker has nothing queued or under way. For measurements only (a frame
+    // must never wait): the worker's allocations are not the frame's.
+    void finishPrefetches();
+
     // The files loaded with no prefetch before them, by path in the order first loaded: what
     // the preparation of a scene left to its build.
     const std::vector<std::pair<std::type_index, std::string>>& unprefetchedLoads() const { return _unprefetched; }

@@ -67,6 +67,8 @@ TEST_F(ResourcesTest, APrefetchIsDecodedOnTheWorkerOrOnTheSpotWhenStillQueued) {
     EXPECT_FALSE(resources.prefetched<Note>("a"));
 
     gate.set_value();
+    resources.finishPrefetches(); // returns once "slow" is decoded, still waiting for its load
+    EXPECT_TRUE(resources.prefetched<Note>("slow"));
     auto slow = resources.load<Note>("slow");
     ASSERT_NE(slow, nullptr);
     EXPECT_EQ(slow->text, "slow");
