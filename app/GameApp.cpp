@@ -23,6 +23,7 @@
 #include "game/career/DataStore.h"
 #include "game/match/Global.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ScenePreload.h"
 #if defined(QT_HAVE_WINDOW) || defined(QT_HAVE_BROWSER)
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/openal/OpenALBackend.h"
@@ -138,6 +139,7 @@ int runGame(const CommandLine& cl, const char* argv0) {
 #if defined(QT_HAVE_WINDOW)
     if (!cl.headless) {
         std::string why;
+        game::ScenePreload::prefetch(rt, scene); // decoded while the window opens
         if (auto window = WindowApp::open(rt, rt.resources().root(), cl.width, cl.height, why)) {
             rt.loadSceneNow(scene);
             return cl.script.empty() ? window->run() : window->runScript(cl.script, cl.fps);

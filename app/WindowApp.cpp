@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/glfw/GlfwWindow.h"
 #include "engine/render/gl/GLRenderBackend.h"
+#include "game/scenes/ScenePreload.h"
 
 #include <cstdio>
 
@@ -17,6 +18,8 @@ namespace app {
 
 std::unique_ptr<WindowApp> WindowApp::open(engine::Runtime& runtime, const std::filesystem::path& resources, int width, int height,
                                            std::string& error) {
+    // The first screen's pictures and music decode while the window and its context come up.
+    game::ScenePreload::install(runtime);
     engine::GlfwWindow::Options options;
     options.width = width;
     options.height = height;

@@ -29,6 +29,7 @@
 #include "game/players/AutoPlayer.h"
 #include "game/presentation/CameraEvents.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ScenePreload.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
+    // As the game does: what the first scene opens with decodes while the window opens.
+    if (o.startup) game::ScenePreload::prefetch(rt, o.scene.empty() ? game::firstScene() : o.scene);
     auto window = app::WindowApp::open(rt, resources, o.width, o.height, error);
     if (!window) {
         std::fprintf(stderr, "quobble-frame: no window: %s\n", error.c_str());
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
     }
     milestones.mark("warm-up over");
 
+    rt.resources().finishPrefetches(); // the next screens' pictures, decoded on the worker
     double drawCalls = 0;
     const std::size_t allocationsBefore = bench::allocationCount();
     const double processBefore = processCpu(), threadBefore = threadCpu();

@@ -1,7 +1,9 @@
 // The change of scene in a window (release build, OpenGL ES 3 renderer): from the end of the
 // loader's fade to the next scene's first frame on screen, per scene. That is the frame in
 // which the old scene goes and the new one is built, and the new scene's first frame with
-// its uploads. Skipped when no display can be opened.
+// its uploads. Skipped when no display can be opened. The first switch is the cold one:
+// the first visit to the scene in the process (its pictures decoded, uploaded and drawn for
+// the first time), reported apart from the later, warm ones.
 #if defined(QT_HAVE_WINDOW)
 
 #include "app/GameApp.h"
@@ -52,7 +54,7 @@ void BM_SceneSwitch(benchmark::State& state, const char* from, const char* to) {
     }
     window->window().setVsync(false);
     constexpr float dt = 1.0f / 60;
-    double worst = 0, total = 0, steady = 0;
+    double worst = 0, total = 0, steady = 0, cold = 0;
     int switches = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -65,6 +67,7 @@ void BM_SceneSwitch(benchmark::State& state, const char* from, const char* to) {
         rt.frame(dt); // its first frame on screen
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
         worst = std::max(worst, ms);
+        if (switches == 0) cold = ms;
         total += ms;
         ++switches;
         // Two ordinary frames of the new scene, for comparison: what drawing costs alone.
@@ -76,6 +79,8 @@ void BM_SceneSwitch(benchmark::State& state, const char* from, const char* to) {
         state.ResumeTiming();
     }
     state.counters["switch_ms"] = total / switches;
+    state.counters["cold_ms"] = cold;
+    state.counters["warm_ms"] = switches > 1 ? (total - cold) / (switches - 1) : 0;
     state.counters["worst_ms"] = worst;
     state.counters["two_steady_frames_ms"] = steady / switches;
 }

@@ -64,6 +64,7 @@ void BM_WindowedMatchFrame(benchmark::State& state) {
     constexpr float dt = 1.0f / 60;
     for (int i = 0; i < 1200 && !game::CameraEvents::isGameStarted; ++i) rt.frame(dt);
     rt.runFrames(240, dt); // every buffer at its working size, every glyph in the atlas
+    rt.resources().finishPrefetches(); // the next screens' pictures, decoded on the worker
 
     std::size_t frames = 0;
     double renderMs = 0;

@@ -4,14 +4,24 @@
 // found below a root folder by the loaders that the backends install per type and file
 // extension. A missing resource gives an empty pointer and one log line (per path and
 // type), never a crash.
+//
+// A file can be asked for ahead of its use (prefetch): it is decoded on a worker thread
+// while the game goes on, and the load that needs it takes the result, waiting only for
+// what is still being decoded (or decoding it on the spot when the worker has not started on
+// it). A build without threads (the browser's) decodes when the load asks, as before:
+// prefetch is then nothing. Loaders run on the worker, so they must touch no shared state.
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -20,6 +30,18 @@ namespace engine {
 
 class Resources {
 public:
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kBackgroundLoading = false;
+#else
+    static constexpr bool kBackgroundLoading = true;
+#endif
+
+    Resources() = default;
+    // Waits for the file being decoded, drops the ones not started.
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
     template <class T>
     void add(std::string path, std::shared_ptr<T> resource) {
         _entries[typeid(T)][std::move(path)] = std::move(resource);
@@ -36,6 +58,27 @@ public:
         reportMissing(typeid(T), path);
         return nullptr;
     }
+
+    // Starts decoding the file `path` would load, unless it is loaded or under way already
+    // (or has no file, or the build has no threads).
+    template <class T>
+    void prefetch(std::string_view path) {
+        prefetchFile(typeid(T), path);
+    }
+    // Whether a prefetch of `path` is waiting for its load (finished or not).
+    template <class T>
+    bool prefetched(std::string_view path) const {
+        std::lock_guard lock(_mutex);
+        return _jobs.find(JobKey(typeid(T), std::string(path))) != _jobs.end();
+    }
+
+    // Waits until the worker has nothing queued or under way. For measurements only (a frame
+    // must never wait): the worker's allocations are not the frame's.
+    void finishPrefetches();
+
+    // The files loaded with no prefetch before them, by path in the order first loaded: what
+    // the preparation of a scene left to its build.
+    const std::vector<std::pair<std::type_index, std::string>>& unprefetchedLoads() const { return _unprefetched; }
 
     template <class T>
     bool has(std::string_view path) {
@@ -54,13 +97,26 @@ public:
                                }};
     }
 
-    void clear() { _entries.clear(); _missing.clear(); }
+    void clear();
 
 private:
+    using LoadFunction = std::function<std::shared_ptr<void>(const std::filesystem::path&)>;
     struct Loader {
         std::vector<std::string> extensions;
-        std::function<std::shared_ptr<void>(const std::filesystem::path&)> load;
+        LoadFunction load;
     };
+    using JobKey = std::pair<std::type_index, std::string>;
+    struct Job {
+        std::filesystem::path file;
+        LoadFunction load;
+        bool started = false, done = false;
+        std::shared_ptr<void> result;
+    };
+    void prefetchFile(std::type_index type, std::string_view path);
+    // The prefetch's result and file if there is one (`found`), after waiting for it.
+    std::shared_ptr<void> takePrefetched(std::type_index type, std::string_view path, bool& found, std::filesystem::path& file);
+    void work();
+    void stopWorker();
     std::filesystem::path findFile(std::type_index type, std::string_view path) const;
     std::shared_ptr<void> loadFromFile(std::type_index type, std::string_view path);
     void reportMissing(std::type_index type, std::string_view path);
@@ -69,6 +125,15 @@ private:
     std::map<std::type_index, Loader> _loaders;
     std::set<std::pair<std::type_index, std::string>> _missing;
     std::filesystem::path _root;
+    std::vector<std::pair<std::type_index, std::string>> _unprefetched;
+
+    // The worker's queue and the prefetches not yet taken, under _mutex.
+    mutable std::mutex _mutex;
+    std::condition_variable _changed;
+    std::map<JobKey, std::shared_ptr<Job>> _jobs;
+    std::deque<std::shared_ptr<Job>> _queue;
+    bool _stopping = false;
+    std::thread _worker;
 };
 
 } // namespace engine

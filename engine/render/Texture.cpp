@@ -28,7 +28,9 @@ std::shared_ptr<Texture> Texture::solid(std::string name, std::uint8_t r, std::u
 namespace {
 bool decode(const std::filesystem::path& file, int& w, int& h, std::vector<std::uint8_t>& pixels) {
     int n = 0;
-    stbi_set_flip_vertically_on_load(1); // rows from the bottom, as GL samples them
+    // Rows from the bottom, as GL samples them; set per thread, as pictures may be decoded
+    // on the resources' worker.
+    stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
     if (!data) return false;
     pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

@@ -175,11 +175,21 @@ bool FontAtlas::load(const std::filesystem::path& directory) {
     _full = false;
     _regular->_atlas = this;
     if (_bold) _bold->_atlas = this;
-    // The characters of digits and capitals are shown in the first frames of most screens.
-    constexpr std::string_view common = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz !?.,:-";
-    prepare(common, false);
-    prepare(common, true);
+    _commonDone = 0;
     return true;
+}
+
+bool FontAtlas::prepareCommon(int glyphs) {
+    constexpr std::string_view common = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!?.,:-";
+    if (!ready()) return false;
+    for (; _commonDone < 2 * common.size() && glyphs > 0; ++_commonDone) {
+        FontFace& f = face(_commonDone >= common.size());
+        const auto c = static_cast<unsigned char>(common[_commonDone % common.size()]);
+        if (f._glyphs[c].known) continue; // a text asked for it already
+        f.glyph(c);
+        --glyphs;
+    }
+    return _commonDone < 2 * common.size();
 }
 
 } // namespace engine::gl

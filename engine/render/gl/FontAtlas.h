@@ -83,6 +83,11 @@ public:
 
     // Renders every character a text shows now, so a later frame does not (optional).
     void prepare(std::string_view text, bool bold);
+    // Renders up to `glyphs` more of the characters most screens show (digits, letters and
+    // common punctuation, in both faces); false once all are in. The start renders only what
+    // its first frame shows (each glyph's field costs about a millisecond on a phone) and the
+    // frames after it the rest, a few at a time, so that the next screens find them.
+    bool prepareCommon(int glyphs);
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -112,6 +117,7 @@ private:
     int _penX = 1, _penY = 1, _rowHeight = 0;
     int _dirtyFirst = 0, _dirtyEnd = 0;
     bool _full = false;
+    std::size_t _commonDone = 0; // of the common characters, regular then bold
 };
 
 // Decodes one UTF-8 sequence at `i` (advancing it); malformed bytes give U+FFFD.

@@ -43,6 +43,8 @@ namespace engine {
 
 namespace {
 const std::filesystem::path kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+// Glyphs rendered after each frame until the common ones are in: a few milliseconds.
+constexpr int kCommonGlyphsPerFrame = 4;
 
 // The tier to start at, and whether the governor may change it: the settings' choice, or
 // with "auto" the tier the last run settled on (the top one the first time).
@@ -237,6 +239,8 @@ void GLRenderBackend::render(Runtime& runtime) {
     _stats.uiQuads = uiQuads;
     _stats.renderMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (_present) _present(_presentContext);
+    // After the frame is shown: the glyphs the next screens will likely ask for.
+    p.fonts.prepareCommon(kCommonGlyphsPerFrame);
 }
 
 bool GLRenderBackend::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {

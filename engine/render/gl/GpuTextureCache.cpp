@@ -1,6 +1,7 @@
 #include "engine/render/gl/GpuTextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MipChain.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,7 +41,23 @@ GLuint createTexture(int width, int height, const std::uint8_t* rgba, bool repea
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (softwareRenderer()) {
+        // The levels from the CPU (see MipChain): the rasteriser's own way is a shader it compiles.
+        std::vector<std::uint8_t> above, below;
+        const std::uint8_t* source = rgba;
+        int w = width, h = height;
+        for (GLint level = 1; w > 1 || h > 1; ++level) {
+            int halfW = 0, halfH = 0;
+            MipChain::halve(source, w, h, below, halfW, halfH);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, halfW, halfH, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+            above.swap(below);
+            source = above.data();
+            w = halfW;
+            h = halfH;
+        }
+    } else {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -9,6 +9,8 @@
 #include "tests/support/AllocationCounter.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
@@ -314,6 +316,7 @@ TEST_F(RendererTest, ASteadyFrameOfTheMatchAllocatesNothing) {
     ASSERT_TRUE(game.runUntilPlay());
     game.frames(120); // every list at its working size, every glyph in the atlas
     engine::Runtime& rt = game.runtime();
+    rt.resources().finishPrefetches(); // the next screens' pictures, decoded on the worker
     const std::size_t before = engine_test::allocationCount();
     for (int i = 0; i < 60; ++i) rt.renderBackend().render(rt);
     EXPECT_EQ(engine_test::allocationCount() - before, 0u);

@@ -103,8 +103,15 @@ TEST_F(TextLayoutTest, CharactersOutsideTheAtlasShowAsQuestionMarks) {
 }
 
 TEST_F(TextLayoutTest, GlyphsAreRenderedWhenFirstShownAndMarkTheirRows) {
+    // Nothing at load: the common characters come a few at a time after the first frames.
     atlas.clearDirty();
-    lay("Hello", {0, 0, 0, 0}, 20); // already rendered at load
+    EXPECT_TRUE(atlas.prepareCommon(1));
+    EXPECT_GT(atlas.dirtyEndRow(), atlas.dirtyFirstRow());
+    while (atlas.prepareCommon(16)) {
+    }
+    EXPECT_FALSE(atlas.prepareCommon(16));
+    atlas.clearDirty();
+    lay("Hello", {0, 0, 0, 0}, 20); // already rendered with the common characters
     EXPECT_EQ(atlas.dirtyEndRow(), atlas.dirtyFirstRow());
     lay("\xC3\x9F", {0, 0, 0, 0}, 20); // ß: first use
     EXPECT_GT(atlas.dirtyEndRow(), atlas.dirtyFirstRow());
