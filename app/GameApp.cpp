@@ -48,12 +48,8 @@ void installResourceLoaders(engine::Resources& r) {
     r.setFileLoader<engine::Texture>({".png"}, [](const std::filesystem::path& p) { return engine::loadTexture(p); });
     // A picture used both as a sprite and as a texture is decoded and uploaded once: the
     // sprite takes the texture the resources hold under the same path.
-    r.setFileLoader<engine::Sprite>({".png"}, [&r](const std::filesystem::path& p) {
-        std::filesystem::path key = p.lexically_relative(r.root());
-        key.replace_extension();
-        auto t = key.empty() || *key.begin() == ".." ? engine::loadTexture(p) : r.load<engine::Texture>(key.generic_string());
-        return t ? engine::Sprite::fromTexture(t) : nullptr;
-    });
+    r.setDerivedLoader<engine::Sprite, engine::Texture>(
+        [](std::shared_ptr<engine::Texture> t) { return engine::Sprite::fromTexture(std::move(t)); });
     r.setFileLoader<engine::AudioClip>({".ogg", ".wav"}, [](const std::filesystem::path& p) { return engine::loadAudioClip(p); });
 }
 

@@ -51,6 +51,13 @@ public:
     std::shared_ptr<T> load(std::string_view path) {
         auto& table = _entries[typeid(T)];
         if (auto it = table.find(path); it != table.end()) return std::static_pointer_cast<T>(it->second);
+        if (auto d = _derived.find(typeid(T)); d != _derived.end()) {
+            // Built from the other type's resource of the same path, here on the caller's
+            // thread; a missing one is reported under that type.
+            std::shared_ptr<void> made = d->second.make(*this, path);
+            if (made) table.emplace(std::string(path), made);
+            return std::static_pointer_cast<T>(made);
+        }
         if (auto loaded = loadFromFile(typeid(T), path)) {
             table.emplace(std::string(path), loaded);
             return std::static_pointer_cast<T>(loaded);
@@ -63,13 +70,16 @@ public:
     // (or has no file, or the build has no threads).
     template <class T>
     void prefetch(std::string_view path) {
-        prefetchFile(typeid(T), path);
+        if (auto d = _derived.find(typeid(T)); d != _derived.end()) prefetchFile(d->second.from, path);
+        else prefetchFile(typeid(T), path);
     }
     // Whether a prefetch of `path` is waiting for its load (finished or not).
     template <class T>
     bool prefetched(std::string_view path) const {
+        auto d = _derived.find(typeid(T));
         std::lock_guard lock(_mutex);
-        return _jobs.find(JobKey(typeid(T), std::string(path))) != _jobs.end();
+        return _jobs.find(JobKey(d != _derived.end() ? d->second.from : std::type_index(typeid(T)), std::string(path))) !=
+               _jobs.end();
     }
 
     // Waits until the worker has nothing queued or under way. For measurements only (a frame
@@ -83,7 +93,14 @@ public:
     template <class T>
     bool has(std::string_view path) {
         auto& table = _entries[typeid(T)];
-        return table.find(path) != table.end() || !findFile(typeid(T), path).empty();
+        if (table.find(path) != table.end()) return true;
+        auto d = _derived.find(typeid(T));
+        const std::type_index fileType = d != _derived.end() ? d->second.from : std::type_index(typeid(T));
+        if (fileType != std::type_index(typeid(T))) {
+            auto& from = _entries[fileType];
+            if (from.find(path) != from.end()) return true;
+        }
+        return !findFile(fileType, path).empty();
     }
 
     // Files: `root`/path + one of the loader's extensions.
@@ -97,9 +114,24 @@ public:
                                }};
     }
 
+    // `T` at a path is made from the `From` at the same path (a sprite from its picture), so
+    // that a file used as both is decoded once. The making runs on the loading thread, never
+    // on the worker: a prefetch of a `T` prefetches its `From`.
+    template <class T, class From>
+    void setDerivedLoader(std::function<std::shared_ptr<T>(std::shared_ptr<From>)> make) {
+        _derived.insert_or_assign(typeid(T), Derived{typeid(From), [make = std::move(make)](Resources& r, std::string_view path) {
+                                                         auto from = r.load<From>(path);
+                                                         return std::static_pointer_cast<void>(from ? make(std::move(from)) : nullptr);
+                                                     }});
+    }
+
     void clear();
 
 private:
+    struct Derived {
+        std::type_index from;
+        std::function<std::shared_ptr<void>(Resources&, std::string_view)> make;
+    };
     using LoadFunction = std::function<std::shared_ptr<void>(const std::filesystem::path&)>;
     struct Loader {
         std::vector<std::string> extensions;
@@ -123,6 +155,7 @@ private:
 
     std::map<std::type_index, std::map<std::string, std::shared_ptr<void>, std::less<>>> _entries;
     std::map<std::type_index, Loader> _loaders;
+    std::map<std::type_index, Derived> _derived;
     std::set<std::pair<std::type_index, std::string>> _missing;
     std::filesystem::path _root;
     std::vector<std::pair<std::type_index, std::string>> _unprefetched;
