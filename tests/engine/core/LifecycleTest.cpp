@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,59 @@ TEST_F(LifecycleTest, DestroyingDuringIterationIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"v:update", "v:late", "v:disable", "v:destroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(rt.find("victim"), nullptr);
+}
+
+// Logs its updates; on its nth update it forwards to the base one, as a component that has
+// nothing to do every frame may.
+class Walker : public Component {
+public:
+    std::string label;
+    int optOutAt = -1;
+    std::function<void(Walker&)> onUpdate;
+    void update() override {
+        if (g_calls) g_calls->push_back(label + ":update");
+        if (onUpdate) onUpdate(*this);
+        if (++_updates == optOutAt) Component::update();
+    }
+    void lateUpdate() override {
+        if (g_calls) g_calls->push_back(label + ":late");
+    }
+
+private:
+    int _updates = 0;
+};
+
+TEST_F(LifecycleTest, EachFrameCallsTheComponentsThatAreThereInCreationOrder) {
+    auto walker = [&](const char* name) -> Walker& {
+        auto& w = rt.createObject(name).addComponent<Walker>();
+        w.label = name;
+        return w;
+    };
+    Walker& a = walker("a");
+    Walker& b = walker("b");
+    walker("c");
+    b.optOutAt = 2;
+    rt.frame(0.005f); // starts; no physics step in these frames
+    int frame = 1;
+    a.onUpdate = [&](Walker&) {
+        if (frame == 2) walker("d");                      // runs from the next frame on
+        if (frame == 3) rt.destroy(b.gameObject());       // after b stopped updating
+    };
+    calls.clear();
+    const std::vector<std::string> expected[] = {
+        {"a:update", "b:update", "c:update", "a:late", "b:late", "c:late"},
+        {"a:update", "c:update", "a:late", "b:late", "c:late"},
+        {"a:update", "c:update", "d:update", "a:late", "b:late", "c:late", "d:late"},
+        {"a:update", "c:update", "d:update", "e:update", "a:late", "c:late", "d:late", "e:late"},
+        {"a:update", "c:update", "d:update", "a:late", "c:late", "d:late", "e:late"},
+    };
+    for (const auto& e : expected) {
+        if (frame == 4) walker("e").optOutAt = 1; // between frames: joins at the end
+        rt.frame(0.005f);
+        EXPECT_EQ(calls, e) << "frame " << frame;
+        calls.clear();
+        ++frame;
+    }
 }
 
 TEST_F(LifecycleTest, DestroyingAChildAndThenItsParentInOneFrameIsSafe) {
