@@ -78,6 +78,7 @@ private:
         if (_stale) recompute();
     }
     void recompute() const;
+    void markChildrenStale() const;
 
     GameObject& _owner;
     glm::vec3 _localPosition{0};
