@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "game/match/Ball.h"
 #include "game/match/Extensions.h"
 #include "game/presentation/AudienceFinger.h"
 
@@ -22,6 +24,31 @@ void Audience::start() {
     _fingers.assign(kCapacity, nullptr);
     const int created = buildStands();
     _fingers.resize(static_cast<std::size_t>(created));
+    _turns.resize(kCapacity);
+    _turning.resize(kCapacity);
+}
+
+void Audience::lateUpdate() {
+    // Pure arithmetic first, for all figures: their square roots overlap, where turning one
+    // figure at a time would wait on each one's in turn. Then the transforms are written.
+    glm::vec3 target(0);
+    bool looksAhead = false; // nothing to watch: every figure looks along +z
+    if (ball) target = ball->transform().position();
+    else if (const auto* cam = engine::Camera::main(runtime())) target = cam->transform().position();
+    else looksAhead = true;
+    std::size_t n = 0;
+    for (AudienceFinger* f : _fingers) {
+        if (!f || !f->enabled() || !f->gameObject().activeSelf() || n == _turns.size()) continue;
+        const glm::vec3 look = looksAhead ? glm::vec3(0, 0, 1) : target - f->transform().position();
+        if (f->turnFor(look, _turns[n])) _turning[n++] = f;
+    }
+    for (std::size_t i = 0; i < n; ++i) _turning[i]->transform().setRotation(_turns[i]);
+}
+
+void Audience::onDestroy() {
+    for (AudienceFinger* f : _fingers)
+        if (f) f->audience = nullptr;
+    _fingers.clear();
 }
 
 int Audience::buildStands() {

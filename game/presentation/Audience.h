@@ -1,10 +1,13 @@
 #pragma once
 // The crowd: stands of finger figures behind the opponent's end and along both sides,
 // built at random from one template when the match scene starts. On applause every figure
-// gets a 20% chance per frame to hop and a random applause clip plays, for 2 s.
+// gets a 20% chance per frame to hop and a random applause clip plays, for 2 s. Every frame,
+// once everything has moved, the figures turn to watch the ball (or else the main camera).
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <memory>
 #include <vector>
@@ -38,7 +41,14 @@ public:
     int buildStands();
 
     void start() override;
+    void lateUpdate() override;
+    void onDestroy() override;
     const engine::OperationTable& operations() const override;
+
+private:
+    // This frame's turns, worked out for all figures before any is written.
+    std::vector<glm::quat> _turns;
+    std::vector<AudienceFinger*> _turning;
 };
 
 } // namespace game
