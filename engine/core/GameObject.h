@@ -45,6 +45,12 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        // A class that has no per-frame callback of its own (nor any base but Component) is
+        // left out of that callback's walk from the start: a component that never runs (an
+        // inactive screen's, a disabled one) would otherwise stay in every walk for good.
+        if constexpr (inheritsCallback(&T::fixedUpdate)) ref._skip |= Component::kSkipFixed;
+        if constexpr (inheritsCallback(&T::update)) ref._skip |= Component::kSkipUpdate;
+        if constexpr (inheritsCallback(&T::lateUpdate)) ref._skip |= Component::kSkipLate;
         attach(std::move(component));
         return ref;
     }
@@ -97,6 +103,10 @@ public:
 private:
     friend class Runtime;
     friend class Scene;
+
+    // &T::update names Component's own function when neither T nor a base between declares one.
+    template <class F>
+    static constexpr bool inheritsCallback(F) { return std::is_same_v<F, void (Component::*)()>; }
 
     void attach(std::unique_ptr<Component> component);
     void propagateActivation(bool becameActive);

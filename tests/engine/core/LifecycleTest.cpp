@@ -175,6 +175,16 @@ TEST_F(LifecycleTest, EachFrameCallsTheComponentsThatAreThereInCreationOrder) {
     }
 }
 
+// The callbacks come from a base class: the derived class declares none of its own.
+class InheritsWalker : public Walker {};
+
+TEST_F(LifecycleTest, CallbacksInheritedFromABaseClassStillRun) {
+    auto& w = rt.createObject("w").addComponent<InheritsWalker>();
+    w.label = "w";
+    rt.frame(0.005f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"w:update", "w:late"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAChildAndThenItsParentInOneFrameIsSafe) {
     GameObject& parent = rt.createObject("p");
     GameObject& child = rt.createObject("c", &parent);
