@@ -8,12 +8,14 @@
 #include "engine/core/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include <memory>
 #include <vector>
 
 namespace engine {
 class AudioSource;
+class Transform;
 }
 
 namespace game {
@@ -47,8 +49,9 @@ public:
 
 private:
     // This frame's turns, worked out for all figures before any is written.
+    std::vector<engine::Transform*> _turning;
+    std::vector<glm::vec3> _looks;
     std::vector<glm::quat> _turns;
-    std::vector<AudienceFinger*> _turning;
 };
 
 } // namespace game

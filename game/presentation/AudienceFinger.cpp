@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraMath.h"
 #include "game/presentation/Audience.h"
 
 #include <algorithm>
@@ -17,8 +18,8 @@ void AudienceFinger::update() {
     const glm::vec3 p = t.position();
     if (!audience) {
         const auto* cam = engine::Camera::main(runtime());
-        glm::quat turn;
-        if (turnFor(cam ? cam->transform().position() - p : glm::vec3(0, 0, 1), turn)) t.setRotation(turn);
+        const glm::vec3 look = cam ? cam->transform().position() - p : glm::vec3(0, 0, 1);
+        if (turnsFor(look)) t.setRotation(engine::CameraMath::lookRotationUpright(look));
     }
     if (p.y == groundY) {
         const float r = engine::Random::range(0.0f, 1.0f);

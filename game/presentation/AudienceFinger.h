@@ -6,10 +6,8 @@
 // figure on its own turns itself.
 
 #include "engine/core/Component.h"
-#include "engine/render/CameraMath.h"
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 namespace game {
@@ -32,10 +30,11 @@ public:
 
     void Applause(bool a_doApplaude) { chance = a_doApplaude ? 0.2f : 0.0f; }
 
-    // The turn that looks along `look` (from the figure towards what it watches); false,
-    // and no turn, when the figure already looks that way to within kMinTurnSin2, or `look`
-    // is zero. Arithmetic only, so that a loop over a crowd overlaps its figures' turns.
-    bool turnFor(const glm::vec3& look, glm::quat& turn) {
+    // Whether the figure should turn to look along `look` (from it towards what it watches):
+    // not when it already looks that way to within kMinTurnSin2, nor when `look` is zero.
+    // A yes is taken as done: `look` becomes the figure's facing. A few products only, so
+    // that the crowd can sort all its figures before working out any turn.
+    bool turnsFor(const glm::vec3& look) {
         if (look == glm::vec3(0)) return false;
         // Measured from the direction last turned to, so that small steps cannot add up.
         const glm::vec3 across = glm::cross(look, _facing);
@@ -43,7 +42,6 @@ public:
         if (along > 0 && glm::dot(across, across) < kMinTurnSin2 * glm::dot(look, look) * glm::dot(_facing, _facing))
             return false;
         _facing = look;
-        turn = engine::CameraMath::lookRotationUpright(look);
         return true;
     }
 
