@@ -37,7 +37,7 @@ public:
     Scene* scene() const { return _scene; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void setActive(bool active);
 
     template <class T, class... Args>
@@ -110,6 +110,8 @@ private:
 
     void attach(std::unique_ptr<Component> component);
     void propagateActivation(bool becameActive);
+    // Recomputes activeInHierarchy here and below, after this object's activeSelf or parent changed.
+    void refreshActiveInHierarchy();
     void setSceneRecursive(Scene* scene);
 
     Runtime& _runtime;
@@ -119,6 +121,7 @@ private:
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true; // this object and every ancestor active self (read every frame)
     bool _destroyPending = false;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _children;

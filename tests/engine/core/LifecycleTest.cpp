@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,6 +71,32 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
     child.setActive(true);
     parent.setActive(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"c:awake", "c:enable", "c:disable", "c:enable", "c:disable"}));
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEverySwitchAndMove) {
+    std::vector<GameObject*> objects{&rt.createObject("o0")};
+    for (int i = 1; i < 10; ++i) // a tree: each under an earlier one, or a root
+        objects.push_back(&rt.createObject("o" + std::to_string(i), i % 4 == 0 ? nullptr : objects[static_cast<std::size_t>(i / 2)]));
+    auto walked = [](const GameObject& o) {
+        for (const GameObject* p = &o; p; p = p->parent())
+            if (!p->activeSelf()) return false;
+        return true;
+    };
+    std::uint32_t s = 7;
+    auto pick = [&s](std::size_t n) {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<std::size_t>((s >> 8) % n);
+    };
+    for (int step = 0; step < 500; ++step) {
+        GameObject& o = *objects[pick(objects.size())];
+        if (pick(3) == 0) {
+            const std::size_t p = pick(objects.size() + 1);
+            o.setParent(p == objects.size() ? nullptr : objects[p], pick(2) == 0); // a cycle is refused
+        } else {
+            o.setActive(!o.activeSelf());
+        }
+        for (const GameObject* x : objects) ASSERT_EQ(x->activeInHierarchy(), walked(*x)) << "step " << step << ", " << x->name();
+    }
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForAwakeUntilActivated) {
