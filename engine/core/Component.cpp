@@ -17,6 +17,12 @@ Component::~Component() = default;
 Transform& Component::transform() const { return _gameObject->transform(); }
 Runtime& Component::runtime() const { return _gameObject->runtime(); }
 
+void Component::optOut(unsigned char callback) {
+    if (_skip & callback) return; // called again by hand: nothing new
+    _skip |= callback;
+    if (_gameObject) runtime().noteCallbacksChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return _enabled && !_destroyed && _gameObject && _gameObject->activeInHierarchy();
 }

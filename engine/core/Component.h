@@ -77,9 +77,9 @@ public:
     virtual void start() {}
     // The base versions only note that a component has none of its own, so that the runtime
     // stops calling them (a derived version that calls the base one opts out the same way).
-    virtual void fixedUpdate() { _skip |= kSkipFixed; }
-    virtual void update() { _skip |= kSkipUpdate; }
-    virtual void lateUpdate() { _skip |= kSkipLate; }
+    virtual void fixedUpdate() { optOut(kSkipFixed); }
+    virtual void update() { optOut(kSkipUpdate); }
+    virtual void lateUpdate() { optOut(kSkipLate); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -104,6 +104,7 @@ private:
     bool _destroyed = false;     // onDestroy delivered / destruction pending
     static constexpr unsigned char kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
     unsigned char _skip = 0;     // per-frame callbacks this component does not have
+    void optOut(unsigned char callback);
 };
 
 } // namespace engine

@@ -16,16 +16,18 @@ GameObject::~GameObject() {
     while (!_components.empty()) _components.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return true;
+void GameObject::refreshActiveInHierarchy() {
+    const bool active = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) return; // the subtree below already agrees
+    _activeInHierarchy = active;
+    for (auto& child : _children) child->refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (_activeSelf == active) return;
     const bool before = activeInHierarchy();
     _activeSelf = active;
+    refreshActiveInHierarchy();
     const bool after = activeInHierarchy();
     if (before != after) propagateActivation(after);
 }
@@ -97,6 +99,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
     if (!self) return;
 
     _parent = newParent;
+    refreshActiveInHierarchy();
     _transform.markStale();
     if (newParent) {
         if (newParent->_scene != _scene) setSceneRecursive(newParent->_scene);

@@ -37,7 +37,7 @@ public:
     Scene* scene() const { return _scene; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void setActive(bool active);
 
     template <class T, class... Args>
@@ -45,6 +45,12 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        // A class that has no per-frame callback of its own (nor any base but Component) is
+        // left out of that callback's walk from the start: a component that never runs (an
+        // inactive screen's, a disabled one) would otherwise stay in every walk for good.
+        if constexpr (inheritsCallback(&T::fixedUpdate)) ref._skip |= Component::kSkipFixed;
+        if constexpr (inheritsCallback(&T::update)) ref._skip |= Component::kSkipUpdate;
+        if constexpr (inheritsCallback(&T::lateUpdate)) ref._skip |= Component::kSkipLate;
         attach(std::move(component));
         return ref;
     }
@@ -98,8 +104,14 @@ private:
     friend class Runtime;
     friend class Scene;
 
+    // &T::update names Component's own function when neither T nor a base between declares one.
+    template <class F>
+    static constexpr bool inheritsCallback(F) { return std::is_same_v<F, void (Component::*)()>; }
+
     void attach(std::unique_ptr<Component> component);
     void propagateActivation(bool becameActive);
+    // Recomputes activeInHierarchy here and below, after this object's activeSelf or parent changed.
+    void refreshActiveInHierarchy();
     void setSceneRecursive(Scene* scene);
 
     Runtime& _runtime;
@@ -109,6 +121,7 @@ private:
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true; // this object and every ancestor active self (read every frame)
     bool _destroyPending = false;
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _children;

@@ -32,6 +32,7 @@ Runtime::Runtime(const RuntimeConfig& config) : _config(config) {
     g_current = this;
     HeapPolicy::apply();
     _components.reserve(2048);
+    for (auto& list : _callbackLists) list.reserve(2048);
     _pendingAwake.reserve(1024);
     _destroyQueue.reserve(256);
     _componentDestroyQueue.reserve(64);
@@ -57,6 +58,7 @@ Runtime::~Runtime() {
     _scenes.clear();
     _kept.reset();
     _components.clear();
+    for (auto& list : _callbackLists) list.clear();
     _tweens.reset();
     _animation.reset();
     _audio.reset();
@@ -78,6 +80,7 @@ void Runtime::setScreenSize(int width, int height) {
 
 void Runtime::registerComponent(Component& c) {
     _components.push_back(&c);
+    _callbackListsStale = true;
     if (_buildDepth > 0) {
         _pendingAwake.push_back(&c);
         return;
@@ -355,6 +358,9 @@ void Runtime::destroyCallbacks(Component& c) {
     _scheduler.cancel(c, -1);
     auto it = std::find(_components.begin(), _components.end(), &c);
     if (it != _components.end()) *it = nullptr;
+    _componentsHaveGaps = true;
+    _callbackListsStale = true;
+    if (_walking) std::replace(_walking->begin(), _walking->end(), &c, static_cast<Component*>(nullptr));
 }
 
 void Runtime::destroyNow(GameObject& object) {
@@ -387,7 +393,8 @@ void Runtime::flushDestroyed() {
             if (o) destroyNow(*o); // null: already freed with a destroyed ancestor
         }
     }
-    std::erase(_components, nullptr);
+    if (_componentsHaveGaps) std::erase(_components, nullptr);
+    _componentsHaveGaps = false;
 }
 
 // --- Frames ----------------------------------------------------------------------------
@@ -400,13 +407,35 @@ void Runtime::notifyApplicationPause(bool paused) {
     }
 }
 
+void Runtime::refreshCallbackLists() {
+    if (!_callbackListsStale) return;
+    _callbackListsStale = false;
+    for (auto& list : _callbackLists) list.clear();
+    for (Component* c : _components) {
+        if (!c) continue;
+        if (!(c->_skip & Component::kSkipFixed)) _callbackLists[kFixedList].push_back(c);
+        if (!(c->_skip & Component::kSkipUpdate)) _callbackLists[kUpdateList].push_back(c);
+        if (!(c->_skip & Component::kSkipLate)) _callbackLists[kLateList].push_back(c);
+    }
+}
+
+template <class Call>
+void Runtime::walk(int list, unsigned char skip, Call call) {
+    // Components that arrive during the walk wait for the next one, as their start does.
+    refreshCallbackLists();
+    std::vector<Component*>& components = _callbackLists[list];
+    _walking = &components;
+    const std::size_t n = components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components[i];
+        if (c && c->_enabledCalled && c->_started && !(c->_skip & skip)) call(*c);
+    }
+    _walking = nullptr;
+}
+
 void Runtime::physicsStep() {
     runPendingStarts();
-    const std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_enabledCalled && c->_started && !(c->_skip & Component::kSkipFixed)) c->fixedUpdate();
-    }
+    walk(kFixedList, Component::kSkipFixed, [](Component& c) { c.fixedUpdate(); });
     _physics->step();
     ++_physicsSteps;
     _scheduler.resumePhysicsStepWaiters(static_cast<double>(_physicsSteps));
@@ -444,11 +473,7 @@ void Runtime::frame(float realDelta) {
 
     _phase = FramePhase::Update;
     runPendingStarts();
-    const std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (c && c->_enabledCalled && c->_started && !(c->_skip & Component::kSkipUpdate)) c->update();
-    }
+    walk(kUpdateList, Component::kSkipUpdate, [](Component& c) { c.update(); });
 
     _phase = FramePhase::Timers;
     _scheduler.runDueCalls(_time.time);
@@ -461,11 +486,7 @@ void Runtime::frame(float realDelta) {
     _animation->advance(gameDelta, realDelta);
 
     _phase = FramePhase::LateUpdate;
-    const std::size_t m = _components.size();
-    for (std::size_t i = 0; i < m; ++i) {
-        Component* c = _components[i];
-        if (c && c->_enabledCalled && c->_started && !(c->_skip & Component::kSkipLate)) c->lateUpdate();
-    }
+    walk(kLateList, Component::kSkipLate, [](Component& c) { c.lateUpdate(); });
 
     _phase = FramePhase::Render;
     _audio->update(realDelta);

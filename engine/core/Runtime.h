@@ -166,6 +166,11 @@ private:
     void destroyCallbacks(Component& c);
     void finishBuildBatch();
     Scene& buildScene(const std::string& name, const SceneBuilder& builder);
+    // A component turned out to lack a per-frame callback.
+    void noteCallbacksChanged() { _callbackListsStale = true; }
+    void refreshCallbackLists();
+    template <class Call>
+    void walk(int list, unsigned char skip, Call call);
 
     RuntimeConfig _config;
     Time _time;
@@ -189,6 +194,15 @@ private:
     std::vector<PendingLoad> _pendingLoads;
 
     std::vector<Component*> _components; // creation order; null where destroyed
+    bool _componentsHaveGaps = false;
+    // The components that may have each per-frame callback (fixed, update, late), in
+    // creation order: a frame walks these rather than every component, most of which have
+    // none. Rebuilt from _components before a walk once a component came or went or turned
+    // out to lack one; a component destroyed during a walk is nulled in the list walked.
+    enum : int { kFixedList, kUpdateList, kLateList, kCallbackLists };
+    std::vector<Component*> _callbackLists[kCallbackLists];
+    std::vector<Component*>* _walking = nullptr;
+    bool _callbackListsStale = true;
     std::vector<Component*> _pendingAwake;
     std::vector<ObjectId> _destroyQueue;          // ids: an entry may be freed with its parent first
     std::vector<ObjectId> _componentDestroyQueue;

@@ -16,6 +16,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     ref._scene = this;
     if (parent) {
         ref._parent = parent;
+        ref._activeInHierarchy = parent->_activeInHierarchy;
         ref._scene = parent->_scene;
         parent->_children.push_back(std::move(obj));
     } else {

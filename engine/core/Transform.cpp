@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+bool isIdentity(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    return position == glm::vec3(0) && rotation == glm::quat(1, 0, 0, 0) && scale == glm::vec3(1);
+}
+} // namespace
+
 Transform* Transform::parent() const {
     GameObject* p = _owner.parent();
     return p ? &p->transform() : nullptr;
@@ -40,6 +46,10 @@ glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWor
 void Transform::markStale() const {
     if (_stale) return;
     _stale = true;
+    markChildrenStale();
+}
+
+void Transform::markChildrenStale() const {
     for (std::size_t i = 0; i < _owner.childCount(); ++i) _owner.child(i).transform().markStale();
 }
 
@@ -55,24 +65,42 @@ void Transform::recompute() const {
         _worldRotation = _localRotation;
         _worldScale = _localScale;
     }
-    _worldIdentity = _worldPosition == glm::vec3(0) && _worldRotation == glm::quat(1, 0, 0, 0) && _worldScale == glm::vec3(1);
+    _worldIdentity = isIdentity(_worldPosition, _worldRotation, _worldScale);
     _stale = false;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
     Transform* p = parent();
     if (p) p->refresh();
-    if (p && !p->_worldIdentity) _localPosition = p->inverseTransformPoint(world);
-    else _localPosition = world;
-    touch();
+    if (p && !p->_worldIdentity) {
+        _localPosition = p->inverseTransformPoint(world);
+        touch();
+        return;
+    }
+    _localPosition = world;
+    ++_version;
+    // World and local values are one here, so a fresh cache takes the new value as it is
+    // (recompute would copy it): objects that move every frame skip the recompute.
+    if (_stale) return;
+    _worldPosition = world;
+    _worldIdentity = isIdentity(_worldPosition, _worldRotation, _worldScale);
+    markChildrenStale();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     Transform* p = parent();
     if (p) p->refresh();
-    if (p && !p->_worldIdentity) _localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
-    else _localRotation = world;
-    touch();
+    if (p && !p->_worldIdentity) {
+        _localRotation = glm::normalize(glm::inverse(p->rotation()) * world);
+        touch();
+        return;
+    }
+    _localRotation = world;
+    ++_version;
+    if (_stale) return; // as in setPosition
+    _worldRotation = world;
+    _worldIdentity = isIdentity(_worldPosition, _worldRotation, _worldScale);
+    markChildrenStale();
 }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {

@@ -3,7 +3,9 @@
 // parent, and the hierarchy itself (a parent owns its children). World values are composed
 // up the parent chain when first asked for and cached until this transform or an ancestor
 // changes (a changed transform marks its whole subtree stale: a stale node's descendants are
-// always stale, so the marking stops at the first one already stale).
+// always stale, so the marking stops at the first one already stale). A root, or a child of
+// a parent at the identity, writes a new world position or rotation straight into a fresh
+// cache: only its children go stale.
 //
 // Axes follow the common game-runtime convention: +X right, +Y up, +Z forward; a camera
 // looks along its +Z.
@@ -78,6 +80,7 @@ private:
         if (_stale) recompute();
     }
     void recompute() const;
+    void markChildrenStale() const;
 
     GameObject& _owner;
     glm::vec3 _localPosition{0};

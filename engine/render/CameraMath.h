@@ -18,6 +18,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace engine {
 
 struct CameraProjection {
@@ -67,6 +69,35 @@ namespace CameraMath {
 // straight down, +Y then points along world +z); a zero or non-finite forward gives the
 // identity.
 glm::quat lookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0.0f, 1.0f, 0.0f));
+
+// lookRotation(forward) with world up, to within float rounding, for the many figures that
+// turn every frame: half the square roots and no division on the way. lookRotation keeps
+// its own rounding because recorded matches depend on it (the match camera turns with it,
+// and touch picking follows the camera). Directions it has no shortcut for (nearly
+// vertical, zero, huge or not finite) go to lookRotation. Inline, so that a loop over many
+// figures overlaps their square roots.
+inline glm::quat lookRotationUpright(const glm::vec3& f) {
+    const float h2 = f.x * f.x + f.z * f.z, l2 = h2 + f.y * f.y;
+    // The bounds keep every square below in range; they also refuse NaN and infinity.
+    if (!(l2 >= 1e-12f && l2 <= 1e16f && h2 > 1e-8f * l2)) return lookRotation(f);
+    const float h = std::sqrt(h2), l = std::sqrt(l2);
+    // A turn about y (yaw), then a tilt about x (pitch), each built from its half angle: the
+    // half angle's (cos, sin) is parallel to (1 + cos, sin) and to (sin, 1 - cos) of the
+    // whole angle, here scaled by h or l. The first loses its digits facing -z, the second
+    // facing +z; both keep cos of the half angle >= 0, as lookRotation does.
+    float ya, yb;
+    if (f.z >= 0.0f) {
+        ya = h + f.z;
+        yb = f.x;
+    } else {
+        ya = std::abs(f.x);
+        yb = std::copysign(h - f.z, f.x);
+    }
+    const float pa = l + h, pb = -f.y;
+    const float s = 1.0f / std::sqrt((ya * ya + yb * yb) * (pa * pa + pb * pb));
+    // (ya, 0, yb, 0) * (pa, pb, 0, 0), scaled to unit length.
+    return glm::quat(ya * pa * s, ya * pb * s, yb * pa * s, -yb * pb * s);
+}
 
 // Spherical interpolation along the shorter arc; t is clamped to 0 .. 1 (callers pass
 // frame time × rate, which can exceed 1 on a long frame). The result is unit length.

@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraMath.h"
+#include "game/match/Ball.h"
 #include "game/match/Extensions.h"
 #include "game/presentation/AudienceFinger.h"
 
@@ -22,6 +25,38 @@ void Audience::start() {
     _fingers.assign(kCapacity, nullptr);
     const int created = buildStands();
     _fingers.resize(static_cast<std::size_t>(created));
+    _looks.resize(kCapacity);
+    _turns.resize(kCapacity);
+    _turning.resize(kCapacity);
+}
+
+void Audience::lateUpdate() {
+    // In three passes: which figures turn and where to (loads and a few products each), the
+    // turns (arithmetic only, so that many figures' square roots are in flight at once, where
+    // one figure at a time would wait on each), then the transforms.
+    glm::vec3 target(0);
+    bool looksAhead = false; // nothing to watch: every figure looks along +z
+    if (ball) target = ball->transform().position();
+    else if (const auto* cam = engine::Camera::main(runtime())) target = cam->transform().position();
+    else looksAhead = true;
+    std::size_t n = 0;
+    for (AudienceFinger* f : _fingers) {
+        if (!f || !f->enabled() || n == _looks.size()) continue;
+        engine::GameObject& o = f->gameObject();
+        if (!o.activeSelf()) continue;
+        const glm::vec3 look = looksAhead ? glm::vec3(0, 0, 1) : target - o.transform().position();
+        if (!f->turnsFor(look)) continue;
+        _looks[n] = look;
+        _turning[n++] = &o.transform();
+    }
+    for (std::size_t i = 0; i < n; ++i) _turns[i] = engine::CameraMath::lookRotationUpright(_looks[i]);
+    for (std::size_t i = 0; i < n; ++i) _turning[i]->setRotation(_turns[i]);
+}
+
+void Audience::onDestroy() {
+    for (AudienceFinger* f : _fingers)
+        if (f) f->audience = nullptr;
+    _fingers.clear();
 }
 
 int Audience::buildStands() {

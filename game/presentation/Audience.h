@@ -1,16 +1,21 @@
 #pragma once
 // The crowd: stands of finger figures behind the opponent's end and along both sides,
 // built at random from one template when the match scene starts. On applause every figure
-// gets a 20% chance per frame to hop and a random applause clip plays, for 2 s.
+// gets a 20% chance per frame to hop and a random applause clip plays, for 2 s. Every frame,
+// once everything has moved, the figures turn to watch the ball (or else the main camera).
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include <memory>
 #include <vector>
 
 namespace engine {
 class AudioSource;
+class Transform;
 }
 
 namespace game {
@@ -38,7 +43,15 @@ public:
     int buildStands();
 
     void start() override;
+    void lateUpdate() override;
+    void onDestroy() override;
     const engine::OperationTable& operations() const override;
+
+private:
+    // This frame's turns, worked out for all figures before any is written.
+    std::vector<engine::Transform*> _turning;
+    std::vector<glm::vec3> _looks;
+    std::vector<glm::quat> _turns;
 };
 
 } // namespace game

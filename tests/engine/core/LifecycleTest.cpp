@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,32 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
     EXPECT_EQ(calls, (std::vector<std::string>{"c:awake", "c:enable", "c:disable", "c:enable", "c:disable"}));
 }
 
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEverySwitchAndMove) {
+    std::vector<GameObject*> objects{&rt.createObject("o0")};
+    for (int i = 1; i < 10; ++i) // a tree: each under an earlier one, or a root
+        objects.push_back(&rt.createObject("o" + std::to_string(i), i % 4 == 0 ? nullptr : objects[static_cast<std::size_t>(i / 2)]));
+    auto walked = [](const GameObject& o) {
+        for (const GameObject* p = &o; p; p = p->parent())
+            if (!p->activeSelf()) return false;
+        return true;
+    };
+    std::uint32_t s = 7;
+    auto pick = [&s](std::size_t n) {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<std::size_t>((s >> 8) % n);
+    };
+    for (int step = 0; step < 500; ++step) {
+        GameObject& o = *objects[pick(objects.size())];
+        if (pick(3) == 0) {
+            const std::size_t p = pick(objects.size() + 1);
+            o.setParent(p == objects.size() ? nullptr : objects[p], pick(2) == 0); // a cycle is refused
+        } else {
+            o.setActive(!o.activeSelf());
+        }
+        for (const GameObject* x : objects) ASSERT_EQ(x->activeInHierarchy(), walked(*x)) << "step " << step << ", " << x->name();
+    }
+}
+
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForAwakeUntilActivated) {
     GameObject& o = rt.createObject("o");
     o.setActive(false);
@@ -119,6 +147,69 @@ TEST_F(LifecycleTest, DestroyingDuringIterationIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(calls, (std::vector<std::string>{"v:update", "v:late", "v:disable", "v:destroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(rt.find("victim"), nullptr);
+}
+
+// Logs its updates; on its nth update it forwards to the base one, as a component that has
+// nothing to do every frame may.
+class Walker : public Component {
+public:
+    std::string label;
+    int optOutAt = -1;
+    std::function<void(Walker&)> onUpdate;
+    void update() override {
+        if (g_calls) g_calls->push_back(label + ":update");
+        if (onUpdate) onUpdate(*this);
+        if (++_updates == optOutAt) Component::update();
+    }
+    void lateUpdate() override {
+        if (g_calls) g_calls->push_back(label + ":late");
+    }
+
+private:
+    int _updates = 0;
+};
+
+TEST_F(LifecycleTest, EachFrameCallsTheComponentsThatAreThereInCreationOrder) {
+    auto walker = [&](const char* name) -> Walker& {
+        auto& w = rt.createObject(name).addComponent<Walker>();
+        w.label = name;
+        return w;
+    };
+    Walker& a = walker("a");
+    Walker& b = walker("b");
+    walker("c");
+    b.optOutAt = 2;
+    rt.frame(0.005f); // starts; no physics step in these frames
+    int frame = 1;
+    a.onUpdate = [&](Walker&) {
+        if (frame == 2) walker("d");                      // runs from the next frame on
+        if (frame == 3) rt.destroy(b.gameObject());       // after b stopped updating
+    };
+    calls.clear();
+    const std::vector<std::string> expected[] = {
+        {"a:update", "b:update", "c:update", "a:late", "b:late", "c:late"},
+        {"a:update", "c:update", "a:late", "b:late", "c:late"},
+        {"a:update", "c:update", "d:update", "a:late", "b:late", "c:late", "d:late"},
+        {"a:update", "c:update", "d:update", "e:update", "a:late", "c:late", "d:late", "e:late"},
+        {"a:update", "c:update", "d:update", "a:late", "c:late", "d:late", "e:late"},
+    };
+    for (const auto& e : expected) {
+        if (frame == 4) walker("e").optOutAt = 1; // between frames: joins at the end
+        rt.frame(0.005f);
+        EXPECT_EQ(calls, e) << "frame " << frame;
+        calls.clear();
+        ++frame;
+    }
+}
+
+// The callbacks come from a base class: the derived class declares none of its own.
+class InheritsWalker : public Walker {};
+
+TEST_F(LifecycleTest, CallbacksInheritedFromABaseClassStillRun) {
+    auto& w = rt.createObject("w").addComponent<InheritsWalker>();
+    w.label = "w";
+    rt.frame(0.005f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"w:update", "w:late"}));
 }
 
 TEST_F(LifecycleTest, DestroyingAChildAndThenItsParentInOneFrameIsSafe) {

@@ -214,3 +214,31 @@ TEST(CameraMathLookRotation, WorldUpShortcutMatchesTheGeneralConstruction) {
         EXPECT_NEAR(glm::length(fast), 1.0f, 1e-5f);
     }
 }
+
+// The crowd's shortcut must turn as lookRotation does, sign included, from a few centimetres to
+// far beyond the court, and hand what it has no shortcut for to lookRotation.
+TEST(CameraMathLookRotation, UprightShortcutMatchesLookRotation) {
+    std::uint32_t s = 777;
+    auto next = [&s] {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / 16777216.0f * 2.0f - 1.0f;
+    };
+    std::vector<glm::vec3> forwards;
+    for (int i = 0; i < 3000; ++i) {
+        const float scale = std::pow(10.0f, 3.0f * next()); // 1 mm .. 1 km
+        forwards.push_back(glm::vec3(next(), next(), next()) * scale);
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 special[] = {
+        {0, 0, 1},     {0, 0, -1},        {1, 0, 0},     {-1, 0, 0},    {-0.0f, 0, -3}, {1e-6f, 0, -5},
+        {-1e-6f, 2, -5}, {0, -1, 0},      {1e-5f, 1, 0}, {0, 0, 0},     {1e-7f, 0, 0},  {3e9f, 1, 2},
+        {nan, 0, 1},   {inf, 0, 1},       {0.3f, -7, 1e-3f},
+    };
+    forwards.insert(forwards.end(), std::begin(special), std::end(special));
+    for (const glm::vec3& f : forwards) {
+        const glm::quat fast = CameraMath::lookRotationUpright(f);
+        const glm::quat ref = CameraMath::lookRotation(f);
+        EXPECT_NEAR(glm::dot(fast, ref), 1.0f, 2e-6f) << f.x << " " << f.y << " " << f.z;
+        EXPECT_NEAR(glm::length(fast), 1.0f, 2e-6f) << f.x << " " << f.y << " " << f.z;
+    }
+}

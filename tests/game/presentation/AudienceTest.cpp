@@ -153,6 +153,38 @@ TEST_F(AudienceTest, FiguresFaceTheBallOrElseTheMainCamera) {
     }
 }
 
+TEST_F(AudienceTest, ACreepingBallIsFollowedAndAFigureAloneWatchesTheCamera) {
+    engine::Random::seed(6);
+    build();
+    ASSERT_FALSE(crowd->_fingers.empty());
+    auto& camObject = rt.createObject("Main Camera");
+    camObject.setTag("MainCamera");
+    camObject.addComponent<engine::Camera>();
+    camObject.transform().setPosition({1, 3, 9});
+    auto& lone = rt.createObject("lone").addComponent<AudienceFinger>(); // in no crowd
+    lone.transform().setPosition({-6, 1.5f, -2});
+    Ball& ball = rt.createObject("Ball").addComponent<Ball>();
+    crowd->ball = &ball;
+    // Steps of a millimetre turn no figure, but the figures must not fall behind: however
+    // long the ball creeps, each stays within a few hundredths of a degree of it.
+    auto offBy = [](const AudienceFinger& f, const glm::vec3& target) {
+        const glm::vec3 across = glm::cross(f.transform().forward(), glm::normalize(target - f.transform().position()));
+        return glm::length(across); // sin of the angle
+    };
+    float worst = 0;
+    for (int i = 0; i < 600; ++i) {
+        const glm::vec3 at(-1.0f + 0.001f * static_cast<float>(i), 0.13f, 2.0f - 0.0005f * static_cast<float>(i));
+        ball.transform().setPosition(at);
+        frames(1);
+        for (const AudienceFinger* f : crowd->_fingers) worst = std::max(worst, offBy(*f, at));
+    }
+    EXPECT_LT(worst, 6e-4f); // 0.034 degrees
+    EXPECT_LT(offBy(lone, camObject.transform().position()), 1e-5f);
+    camObject.transform().setPosition({-3, 2, 8});
+    frames(1);
+    EXPECT_LT(offBy(lone, camObject.transform().position()), 1e-5f);
+}
+
 TEST_F(AudienceTest, FiguresMidHopWhenTheApplauseStopsFinishTheHopAndStayDown) {
     engine::Random::seed(8);
     build();
