@@ -32,7 +32,7 @@ void buildSelectLocationScene(engine::Scene& s) {
     style.tint = {0.33f, 0.74f, 1.0f, 1};
     style.floorTint = {0.62f, 0.85f, 1.0f, 1};
     style.frame = "GUI/window_frame_venue";
-    style.windowSize = {560, 304};
+    style.windowSize = {532, 304}; // the camera's shape that keeps the waiting model out of sight
     style.frameBorder = 18;
     style.windowSky = {0.1f, 0.25f, 0.5f, 1};
     // From in front and above, looking along +z (world +x to the right); at this distance a
