@@ -36,18 +36,19 @@ void drawBranch(const GameObject& object, const RectTransform::Frame& frame, Can
 
 } // namespace
 
-float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 referenceResolution, float match) {
+float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 referenceResolution, float match, ScreenMatchMode mode) {
     // A layout without a usable reference is shown at one pixel per unit rather than
     // at an infinite or undefined scale.
     if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0)) return 1;
     const float m = std::clamp(std::isnan(match) ? 0.0f : match, 0.0f, 1.0f);
     const float logWidth = PortableMath::log2(screen.x / referenceResolution.x);
     const float logHeight = PortableMath::log2(screen.y / referenceResolution.y);
+    if (mode == ScreenMatchMode::Expand) return PortableMath::exp2(std::min(logWidth, logHeight));
     return PortableMath::exp2(logWidth + (logHeight - logWidth) * m);
 }
 
 float Canvas::scaleFactor() const {
-    return scaleFactorFor(glm::vec2(runtime().screenSize()), referenceResolution, matchWidthOrHeight);
+    return scaleFactorFor(glm::vec2(runtime().screenSize()), referenceResolution, matchWidthOrHeight, screenMatchMode);
 }
 
 Camera* Canvas::drawingCamera() const {

@@ -4,7 +4,10 @@
 // the real screen the way the common runtime's canvas scaler does: the scale factor blends,
 // in log space, the width ratio (match 0) and the height ratio (match 1), so a layout keeps
 // its proportions on screens of other shapes. The canvas's own rectangle is the screen
-// divided by that factor; a RectTransform on the canvas object is ignored.
+// divided by that factor; a RectTransform on the canvas object is ignored. Or, expanding,
+// the factor is the smaller of the two ratios: the canvas is then at least the reference in
+// both directions, so a layout that fits the reference fits every shape, with the extra
+// room on the long side.
 //
 // The elements are drawn in hierarchy order, depth-first, later siblings over earlier
 // ones; canvases with a higher sortingOrder are drawn over lower ones. A canvas nested in
@@ -20,14 +23,19 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
+
 namespace engine {
 
 class Camera;
 class UIDrawList;
 
+enum class ScreenMatchMode : int32_t { MatchWidthOrHeight = 0, Expand = 1 };
+
 class Canvas : public Component {
 public:
     glm::vec2 referenceResolution{1136, 640};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0; // 0: follow the width, 1: follow the height (clamped)
     int sortingOrder = 0;
     Ref<Camera> worldCamera;
@@ -38,7 +46,8 @@ public:
 
     // Screen pixels per layout unit at the current screen size.
     float scaleFactor() const;
-    static float scaleFactorFor(glm::vec2 screen, glm::vec2 referenceResolution, float match);
+    static float scaleFactorFor(glm::vec2 screen, glm::vec2 referenceResolution, float match,
+                                ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight);
     // The canvas's size in layout units.
     glm::vec2 size() const;
 

@@ -28,8 +28,11 @@ using glm::vec2;
 using glm::vec4;
 
 const vec4 kWhite(1, 1, 1, 1);
-// The window's centre, above the middle of the screen so the plate fits below.
-const vec2 kWindowCentre(0, 28);
+// The title ribbon, from the top edge; the frame hangs this far under it, whatever the
+// window's height, and the plate (and the venue's stars) take the room below.
+constexpr float kTitleHeight = 112;
+constexpr float kTitleDrop = 58;
+constexpr float kUnderTitle = 6;
 
 using kit::image;
 
@@ -86,7 +89,7 @@ CarouselParts buildCarouselLayout(Scene& s, SelectView& view, const CarouselStyl
     // --- The background, drawn by the layout's camera under the window ------------------------
     auto& backObject = s.createObject("BackgroundCanvas");
     auto& backCanvas = backObject.addComponent<engine::Canvas>();
-    backCanvas.matchWidthOrHeight = 0.5f;
+    backCanvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     backCanvas.worldCamera = &screenCam;
     auto& background = image(kit::stretched(s, backObject, "Background"), "GUI/select_background");
     background.color = style.tint;
@@ -95,27 +98,31 @@ CarouselParts buildCarouselLayout(Scene& s, SelectView& view, const CarouselStyl
     // --- The controls, over everything but the loader -----------------------------------------
     auto& canvasObject = s.createObject("Canvas");
     auto& canvas = canvasObject.addComponent<engine::Canvas>();
-    canvas.matchWidthOrHeight = 0.5f;
+    // Expanding: the reference layout keeps its height on wide screens and its width on
+    // 4:3 ones, so the window never climbs into the ribbon nor the plate off the bottom.
+    canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     canvas.sortingOrder = 1;
     canvasObject.addComponent<engine::GraphicRaycaster>();
 
-    auto& title = kit::element(s, canvasObject, "Title", {0.5f, 1}, {0, -58}, {620, 112});
+    auto& title = kit::element(s, canvasObject, "Title", {0.5f, 1}, {0, -kTitleDrop}, {620, kTitleHeight});
     image(title, "GUI/title_ribbon").raycastTarget = false;
     kit::label(kit::element(s, title, "Text", {0.5f, 0.5f}, {0, 6}, {560, 60}), style.title, 36, kWhite);
 
     // The window: centred in a rectangle that spans the canvas, as CreateViewport expects.
     auto& area = kit::stretched(s, canvasObject, "WindowArea");
-    auto& window = kit::element(s, area, "Window", {0.5f, 0.5f}, kWindowCentre, style.windowSize);
     const vec2 frameSize = style.windowSize + vec2(2 * style.frameBorder);
+    const float titleBottom = canvas.referenceResolution.y * 0.5f - kTitleDrop - kTitleHeight * 0.5f;
+    const vec2 windowCentre(0, titleBottom - kUnderTitle - frameSize.y * 0.5f);
+    auto& window = kit::element(s, area, "Window", {0.5f, 0.5f}, windowCentre, style.windowSize);
     image(kit::element(s, window, "Frame", {0.5f, 0.5f}, {0, 0}, frameSize), style.frame).raycastTarget = false;
 
     const float arrowX = style.windowSize.x * 0.5f + style.frameBorder + 78;
-    view.button_previous = &button(s, canvasObject, "Previous", {0.5f, 0.5f}, {-arrowX, kWindowCentre.y}, {124, 124},
+    view.button_previous = &button(s, canvasObject, "Previous", {0.5f, 0.5f}, {-arrowX, windowCentre.y}, {124, 124},
                                    "GUI/arrow_previous", view, "Previous");
-    view.button_next = &button(s, canvasObject, "Next", {0.5f, 0.5f}, {arrowX, kWindowCentre.y}, {124, 124}, "GUI/arrow_next", view,
+    view.button_next = &button(s, canvasObject, "Next", {0.5f, 0.5f}, {arrowX, windowCentre.y}, {124, 124}, "GUI/arrow_next", view,
                                "Next");
     auto& plate = kit::element(s, canvasObject, "Plate", {0.5f, 0.5f},
-                               {0, kWindowCentre.y - frameSize.y * 0.5f - 42}, {440, 76});
+                               {0, windowCentre.y - frameSize.y * 0.5f - 42}, {440, 76});
     image(plate, "GUI/name_plate").raycastTarget = false;
 
     view.button_select = &button(s, canvasObject, "Select", {1, 0}, {-168, 66}, {276, 92}, "GUI/button_select", view, "Select");

@@ -1,9 +1,9 @@
 #pragma once
 // The layout the two selection screens share, built for a 1136 x 640 reference screen and
-// kept in proportion on others: a background drawn by the screen's UI camera, the title
-// ribbon, the framed 3-D window with the big previous / next arrows either side, a name
-// plate under it, the select and back buttons, the light and the window's camera, the
-// scene switcher and the loader overlay. The buttons are bound to the screen's Next,
+// expanded on others (the spare room goes to the long side): a background drawn by the
+// screen's UI camera, the title ribbon, the framed 3-D window with the big previous / next
+// arrows either side, a name plate under it, the select and back buttons, the light and
+// the window's camera, the scene switcher and the loader overlay. The buttons are bound to the screen's Next,
 // Previous, Select and onBack; the screen's own content goes into the window (3-D) and on
 // the plate.
 //

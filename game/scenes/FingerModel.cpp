@@ -39,7 +39,7 @@ void addClips(engine::Animation& anim) {
     AnimationClip idle("idle", WrapMode::Loop);
     idle.setCurve(body, AnimatedProperty::ScaleY, keys({{0, 1}, {0.6f, 1.03f}, {1.2f, 1}}));
     idle.setCurve(body, AnimatedProperty::RotationZ, keys({{0, -2}, {0.6f, 2}, {1.2f, -2}}));
-    idle.setCurve(armR, AnimatedProperty::RotationZ, keys({{0, -20}, {0.6f, -26}, {1.2f, -20}}));
+    idle.setCurve(armR, AnimatedProperty::RotationZ, keys({{0, 20}, {0.6f, 26}, {1.2f, 20}}));
     anim.addClip(std::move(idle));
 
     AnimationClip wait("wait", WrapMode::Loop);
@@ -61,8 +61,8 @@ void addClips(engine::Animation& anim) {
     AnimationClip jump("pegar jump", WrapMode::Once);
     jump.setCurve(body, AnimatedProperty::PositionY, keys({{0, 0}, {0.22f, 0.55f}, {0.45f, 0}}));
     jump.setCurve(body, AnimatedProperty::ScaleY, keys({{0, 0.9f}, {0.1f, 1.08f}, {0.4f, 1}, {0.45f, 0.92f}, {0.5f, 1}}));
-    jump.setCurve(armR, AnimatedProperty::RotationZ, keys({{0, -20}, {0.22f, -150}, {0.45f, -20}}));
-    jump.setCurve(armL, AnimatedProperty::RotationZ, keys({{0, 20}, {0.22f, 150}, {0.45f, 20}}));
+    jump.setCurve(armR, AnimatedProperty::RotationZ, keys({{0, 20}, {0.22f, 150}, {0.45f, 20}}));
+    jump.setCurve(armL, AnimatedProperty::RotationZ, keys({{0, -20}, {0.22f, -150}, {0.45f, -20}}));
     anim.addClip(std::move(jump));
 
     AnimationClip lose("lose", WrapMode::Once);
@@ -96,27 +96,47 @@ engine::GameObject& buildFingerFigure(engine::Scene& s, engine::GameObject& root
     static auto armMat = kit::material("Finger Arms", skinTone);
     for (int side = 0; side < 2; ++side) {
         auto& arm = s.createObject(side == 0 ? "arm_r" : "arm_l", &body);
-        // Right arm on -x (the figure faces +z), hanging from the shoulder.
-        arm.transform().setLocalPosition({side == 0 ? -kBodyRadius : kBodyRadius, 0.75f, 0});
-        arm.transform().setLocalRotation(engine::AnimationClip::eulerToQuaternion({0, 0, side == 0 ? -20.0f : 20.0f}));
+        // The frame is left-handed: facing +z, the figure's right is +x. Each arm hangs from
+        // its shoulder, a little away from the body.
+        arm.transform().setLocalPosition({side == 0 ? kBodyRadius : -kBodyRadius, 0.75f, 0});
+        arm.transform().setLocalRotation(engine::AnimationClip::eulerToQuaternion({0, 0, side == 0 ? 20.0f : -20.0f}));
         auto& limb = s.createObject("limb", &arm);
         limb.transform().setLocalPosition({0, -0.5f, 0});
         auto& r = limb.addComponent<engine::MeshRenderer>();
         r.mesh = armMesh;
         r.sharedMaterial = armMat;
         if (side == 0) {
-            // The racket in the right hand.
-            const mesh::ColoredBox racket[] = {
+            // The racket in the right hand: a grip, and an oval head of strings in a red rim.
+            const mesh::ColoredBox grip[] = {
                 {{0, -0.05f, 0}, {0.035f, 0.28f, 0.035f}, {0.15f, 0.15f, 0.18f, 1}},
-                {{0, -0.32f, 0}, {0.03f, 0.3f, 0.26f}, {0.85f, 0.15f, 0.12f, 1}},
-                {{0, -0.32f, 0}, {0.012f, 0.26f, 0.22f}, {0.95f, 0.95f, 0.9f, 1}},
+                {{0, -0.2f, 0}, {0.026f, 0.06f, 0.05f}, {0.85f, 0.15f, 0.12f, 1}},
             };
-            static auto racketMesh = mesh::boxes(racket, std::size(racket));
-            static auto racketMat = kit::material("Racket", {1, 1, 1, 1});
+            static auto gripMesh = mesh::boxes(grip, std::size(grip));
+            static auto gripMat = kit::material("Racket", {1, 1, 1, 1});
+            static auto oval = mesh::sphere(1, 20, 10);
+            static auto rimMat = kit::material("Racket Rim", {0.85f, 0.15f, 0.12f, 1});
+            static auto stringsMat = kit::material("Racket Strings", {0.95f, 0.95f, 0.88f, 1});
             auto& rk = s.createObject("racket", &limb);
+            // Turned about the handle so that the strings face forwards, as they meet the
+            // ball, instead of showing their edge to whoever faces the figure.
+            rk.transform().setLocalRotation(engine::AnimationClip::eulerToQuaternion({0, 75, 0}));
             auto& rr = rk.addComponent<engine::MeshRenderer>();
-            rr.mesh = racketMesh;
-            rr.sharedMaterial = racketMat;
+            rr.mesh = gripMesh;
+            rr.sharedMaterial = gripMat;
+            // The strings stand a little proud of the rim on both faces, the rim shows round them.
+            const struct {
+                const char* name;
+                glm::vec3 radii;
+                const std::shared_ptr<engine::Material>* material;
+            } head[] = {{"rim", {0.02f, 0.165f, 0.135f}, &rimMat}, {"strings", {0.026f, 0.14f, 0.11f}, &stringsMat}};
+            for (const auto& part : head) {
+                auto& o = s.createObject(part.name, &rk);
+                o.transform().setLocalPosition({0, -0.38f, 0});
+                o.transform().setLocalScale(part.radii);
+                auto& r = o.addComponent<engine::MeshRenderer>();
+                r.mesh = oval;
+                r.sharedMaterial = *part.material;
+            }
         }
     }
     auto& anim = animated.addComponent<engine::Animation>();

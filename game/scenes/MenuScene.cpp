@@ -208,7 +208,8 @@ GameObject& buildCredits(Scene& s, Menu& menu) {
     auto& creditsCanvasObject = s.createObject("CreditsCanvas");
     auto& creditsCanvas = creditsCanvasObject.addComponent<engine::Canvas>();
     creditsCanvas.sortingOrder = 11; // over the loader, which dims the menu behind the credits
-    creditsCanvas.matchWidthOrHeight = 0.5f;
+    // Expanding: the tall panel keeps its room above and below on wide screens.
+    creditsCanvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     creditsCanvasObject.addComponent<engine::GraphicRaycaster>();
     auto& credits = kit::element(s, creditsCanvasObject, "Creditos", {0.5f, 0.5f}, {0, Menu::kCreditsHidden}, {680, 560});
     sliced(credits, "GUI/panel", kPanelBorder, kPanel);

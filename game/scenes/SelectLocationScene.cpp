@@ -33,7 +33,7 @@ void buildSelectLocationScene(engine::Scene& s) {
     style.tint = {0.33f, 0.74f, 1.0f, 1};
     style.floorTint = {0.62f, 0.85f, 1.0f, 1};
     style.frame = "GUI/window_frame_venue";
-    style.windowSize = {560, 320};
+    style.windowSize = {532, 304}; // the camera's shape that keeps the waiting model out of sight
     style.frameBorder = 18;
     style.windowSky = {0.1f, 0.25f, 0.5f, 1};
     // From in front and above, looking along +z (world +x to the right); at this distance a
@@ -55,10 +55,10 @@ void buildSelectLocationScene(engine::Scene& s) {
     view.escenario = &shown;
     view.escenarioCambio = &waiting;
 
-    // The plate: the venue's name, and the stars it has earned hanging below.
+    // The plate: the venue's name, and the stars it has earned hanging from its rim.
     auto& name = kit::element(s, *parts.plate, "VenueName", {0.5f, 0.5f}, {0, 2}, {400, 60});
     view.tournamentName = &kit::label(name, "", 40, {1.0f, 0.96f, 0.82f, 1});
-    auto& stars = kit::element(s, *parts.plate, "Stars", {0.5f, 0}, {0, -30}, {180, 56});
+    auto& stars = kit::element(s, *parts.plate, "Stars", {0.5f, 0}, {0, -22}, {180, 56});
     for (int i = 0; i < 3; ++i) {
         const float x = (static_cast<float>(i) - 1) * 58;
         auto& star = kit::element(s, stars, i == 0 ? "Star1" : i == 1 ? "Star2" : "Star3", {0.5f, 0.5f}, {x, i == 1 ? 4.0f : 0.0f},

@@ -60,9 +60,17 @@ const vec3 kPlayerPlace(-200, -140, 0);
 const vec3 kOpponentPlace(160, -140, 0);
 const vec3 kBeatenPlace(-20, -140, 80);
 constexpr float kFigureScale = 150; // the finger's 1.35 units of height become ~200
-// The photo ladder's lowest photo (the next opponent but one), from the screen's right
-// edge and its middle.
-const vec2 kLadderBottom(-56, -273);
+// The name plates under the figures, from the screen's middle; the select control fits
+// below them, clear of the bottom edge.
+constexpr float kPlateY = -201;
+// One photo of the ladder as built, before the screen scales it.
+const vec2 kPhotoCard(190, 188);
+// The ladder is drawn at this scale, so that the longest one (six photos, before the first
+// match) stands clear of the top and bottom edges; its middle is the screen's, and its
+// photos' middle line this far in from the screen's right edge.
+constexpr float kLadderScale = 0.86f;
+constexpr int kMostPhotos = 6;
+constexpr float kLadderInset = 56;
 
 // Pictures here only decorate: taps go to the controls alone.
 engine::Image& image(GameObject& o, const std::string& spritePath, vec4 color = kWhite) {
@@ -194,7 +202,7 @@ void buildTournamentPhoto(GameObject& root) {
     auto& s = *root.scene();
     auto& r = root.addComponent<engine::RectTransform>();
     r.anchorMin = r.anchorMax = {0.5f, 0.5f};
-    r.sizeDelta = {190, 188};
+    r.sizeDelta = kPhotoCard;
     image(root, "GUI/photo_card");
     auto& face = kit::element(s, root, "Photo", {0.5f, 1}, {0, -76}, {132, 132});
     image(face, "");
@@ -253,11 +261,12 @@ void buildTournamentScene(Scene& s) {
     canvas.matchWidthOrHeight = 1;
     canvasObject.addComponent<engine::GraphicRaycaster>();
 
-    auto& header = kit::element(s, canvasObject, "Header", {0.5f, 1}, {0, -46}, {640, 80});
-    auto& venue = kit::element(s, header, "VenueText", {0.5f, 1}, {0, -22}, {640, 44});
-    kit::label(venue, "", 40, kGold);
-    auto& round = kit::element(s, header, "RoundText", {0.5f, 0}, {0, 12}, {640, 28});
-    kit::label(round, "", 22, kWhite);
+    // The heading keeps to the middle, clear of the share controls in the corner on 4:3.
+    auto& header = kit::element(s, canvasObject, "Header", {0.5f, 1}, {0, -46}, {460, 80});
+    auto& venue = kit::element(s, header, "VenueText", {0.5f, 1}, {0, -28}, {460, 44});
+    fitted(kit::label(venue, "", 40, kGold), 24);
+    auto& round = kit::element(s, header, "RoundText", {0.5f, 0}, {0, 12}, {460, 28});
+    fitted(kit::label(round, "", 22, kWhite), 14);
 
     auto& vs = kit::element(s, canvasObject, "VS", {0.5f, 0.5f}, {-12, -60}, {92, 92});
     image(vs, "GUI/vs_badge");
@@ -266,9 +275,9 @@ void buildTournamentScene(Scene& s) {
     engine::Text* opponentName = nullptr;
     GameObject* playerMedal = nullptr;
     GameObject* opponentMedal = nullptr;
-    auto& playerPlate = namePlate(s, canvasObject, "PlayerFrame", "PlayerMedal", {kPlayerPlace.x, -205}, false, playerName, playerMedal);
+    auto& playerPlate = namePlate(s, canvasObject, "PlayerFrame", "PlayerMedal", {kPlayerPlace.x, kPlateY}, false, playerName, playerMedal);
     auto& opponentPlate =
-        namePlate(s, canvasObject, "OpponentFrame", "OpponentMedal", {kOpponentPlace.x, -205}, true, opponentName, opponentMedal);
+        namePlate(s, canvasObject, "OpponentFrame", "OpponentMedal", {kOpponentPlace.x, kPlateY}, true, opponentName, opponentMedal);
     playerName->gameObject().setName("PlayerText");
     opponentName->gameObject().setName("OpponentText");
 
@@ -282,14 +291,19 @@ void buildTournamentScene(Scene& s) {
     auto& beatenName = kit::element(s, beaten, "LastOpponentText", {0.5f, 0}, {0, 20}, {280, 30});
     view.lastOpponentText = &kit::label(beatenName, "", 24, kWhite);
 
-    // The ladder: its origin is set so that the opponent's place lands on the lowest rung.
-    auto& ladder = kit::element(s, canvasObject, "Anchor", {1, 0.5f},
-                                {kLadderBottom.x - kOpponentPlace.x, kLadderBottom.y - kOpponentPlace.y}, {0, 0});
+    // The ladder: the screen stacks its photos upwards from the opponent's place, in the
+    // anchor's units; the origin is set so that the lowest rung lands where the longest
+    // ladder, scaled, is centred on the screen's height.
+    const float photoHeight = kPhotoCard.y * TournamentView::kPhotoScale;
+    const float ladderHeight = (TournamentView::kPhotoPitch * (kMostPhotos - 1) + photoHeight) * kLadderScale;
+    const vec2 lowestRung(-kLadderInset, (photoHeight * kLadderScale - ladderHeight) * 0.5f);
+    auto& ladder = kit::element(s, canvasObject, "Anchor", {1, 0.5f}, lowestRung - vec2(kOpponentPlace) * kLadderScale, {0, 0});
+    ladder.transform().setLocalScale(vec3(kLadderScale, kLadderScale, 1));
     auto* photoTemplate = s.runtime().instantiate(TournamentView::kPhotoTemplate, &ladder);
     photoTemplate->setName("PhotoTemplate");
     photoTemplate->setActive(false);
 
-    auto& select = button(s, canvasObject, "Select", {0.5f, 0}, {0, 38}, {250, 64}, "GUI/button", view, "onSelect");
+    auto& select = button(s, canvasObject, "Select", {0.5f, 0}, {0, 46}, {250, 64}, "GUI/button", view, "onSelect");
     auto& caption = kit::element(s, select.gameObject(), "ButtonText", {0.5f, 0.5f}, {0, 2}, {230, 52});
     view.buttonText = &kit::label(caption, "PLAY MATCH", 28, kWhite);
 

@@ -140,7 +140,8 @@ void ServicesScreen::present(Screen which, const engine::LocalGameServices& serv
     GameObject& root = scene->createObject("ServicesScreen");
     auto& canvas = root.addComponent<engine::Canvas>();
     canvas.sortingOrder = kSortingOrder;
-    canvas.matchWidthOrHeight = 0.5f;
+    // Expanding, so that the cards keep their room below the title band on wide screens.
+    canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     root.addComponent<engine::GraphicRaycaster>();
     auto& screen = root.addComponent<ServicesScreen>();
     screen.which = which;

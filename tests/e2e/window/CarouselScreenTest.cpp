@@ -1,7 +1,7 @@
 // The two selection screens in a window: the 3-D window's picture lands inside the layout's
 // framed window (the court's grass for the first venue, the finger's skin for the first
-// character), at the reference size and on a 4:3 screen. Each case leaves its screenshot
-// in the build folder (carousel-<scene>-<width>x<height>.png).
+// character), at the reference size and on 19.5:9 and 4:3 screens. Each case leaves its
+// screenshot in the build folder (carousel-<scene>-<width>x<height>.png).
 #if defined(QT_HAVE_WINDOW)
 
 #include "WindowedGame.h"
@@ -60,6 +60,10 @@ std::string caseName(const ::testing::TestParamInfo<CarouselScreenTest::ParamTyp
 INSTANTIATE_TEST_SUITE_P(Screens, CarouselScreenTest,
                          ::testing::Combine(::testing::Values("menu_selectlocation", "menu_selectplayer"), ::testing::Values(1136),
                                             ::testing::Values(640)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(NineteenAndAHalfByNine, CarouselScreenTest,
+                         ::testing::Combine(::testing::Values("menu_selectlocation", "menu_selectplayer"), ::testing::Values(1560),
+                                            ::testing::Values(720)),
                          caseName);
 INSTANTIATE_TEST_SUITE_P(FourByThree, CarouselScreenTest,
                          ::testing::Combine(::testing::Values("menu_selectlocation", "menu_selectplayer"), ::testing::Values(1024),

@@ -59,6 +59,23 @@ TEST_F(CanvasTest, ScaleFactorBlendsWidthAndHeightRatiosInLogSpace) {
     }
 }
 
+TEST_F(CanvasTest, AnExpandingCanvasIsAtLeastTheReferenceBothWays) {
+    const struct { const char* name; int w, h; glm::vec2 size; } cases[] = {
+        {"reference screen", 1136, 640, {1136, 640}},
+        {"19.5:9: the height ratio, room at the sides", 1560, 720, {1386.667f, 640}},
+        {"4:3: the width ratio, room above and below", 1024, 768, {1136, 852}},
+        {"portrait", 640, 1136, {1136, 2016.4f}},
+    };
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    canvas->matchWidthOrHeight = 0.5f; // ignored
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime.setScreenSize(c.w, c.h);
+        EXPECT_NEAR(canvas->size().x, c.size.x, 0.05f);
+        EXPECT_NEAR(canvas->size().y, c.size.y, 0.05f);
+    }
+}
+
 TEST_F(CanvasTest, DrawsInHierarchyOrderAndSkipsWhatIsNotShown) {
     canvasObject->addComponent<Image>().color = {0, 0, 0, 1}; // full-screen backdrop
     RectTransform& panel = box("panel", nullptr, {0, 0}, {400, 300});

@@ -1,5 +1,6 @@
 // The finger figures of the menu screens, headless: each one stands with its face (its +z
-// side, where the skin's face is painted) turned to the camera that shows it, not its nail.
+// side, where the skin's face is painted) turned to the camera that shows it, not its nail,
+// and holds its racket in its right hand, as the opponent does in the match (the same figure).
 #include <ostream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "tests/game/screens/support/MenuScreenScene.h"
 
 namespace {
@@ -44,6 +46,19 @@ TEST_P(FigureFacingTest, ShowsItsFaceToTheCamera) {
     facing.y = toCamera.y = 0;
     // Within 60 degrees of square on, seen from above.
     EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toCamera)), 0.5f);
+}
+
+TEST_P(FigureFacingTest, HoldsTheRacketInItsRightHand) {
+    engine::GameObject* root = rt->find(GetParam().figure);
+    ASSERT_NE(root, nullptr);
+    engine::GameObject* body = root->findDeep("dedo_enemigo");
+    engine::GameObject* racket = root->findDeep("racket");
+    auto* camera = rt->find(GetParam().camera)->getComponent<engine::Camera>();
+    ASSERT_TRUE(body && racket && camera);
+    // Facing the camera, the figure's right hand is on the viewer's left.
+    const glm::vec3 bodyOnScreen = camera->worldToScreenPoint(body->transform().position());
+    const glm::vec3 racketOnScreen = camera->worldToScreenPoint(racket->transform().position());
+    EXPECT_LT(racketOnScreen.x, bodyOnScreen.x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FigureFacingTest, ::testing::ValuesIn(kFigures), [](const auto& info) {
