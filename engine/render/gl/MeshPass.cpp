@@ -101,7 +101,8 @@ unsigned MeshPass::variantOf(bool lit, bool shadowed, bool soft, bool fine) {
 unsigned MeshPass::variantFor(const MeshInstance& m) const {
     const Material& mat = *m.material;
     const bool lit = mat.shading == Shading::Lit || mat.shading == Shading::Transparent;
-    const bool shadowed = _shadowed && mat.receiveShadows && mat.shading != Shading::Additive;
+    const bool shadowed = _shadowed && mat.receiveShadows && mat.shading != Shading::Additive &&
+                          _shadowReach.intersects(m.center, m.extent + _shadowMargin);
     // Ground: a textured surface lying flat, which the cameras see at a grazing angle.
     const bool ground = mat.mainTexture && m.extent.y < 0.02f * std::max(m.extent.x, m.extent.z);
     return variantOf(lit, shadowed, _softShadows, _fineSurfaces && ground);
@@ -111,6 +112,10 @@ void MeshPass::setSun(const SunLight& sun, const ShadowMap& shadow, bool shadowe
     _sun = sun;
     _shadowMap = &shadow;
     _shadowed = shadowed;
+    if (!shadowed) return;
+    _shadowReach = Frustum(shadow.lightViewProjection());
+    // The shaders look the map up a little off the surface (see the normal offset).
+    _shadowMargin = shadow.texelWorldSize() * 2;
 }
 
 void MeshPass::setCulling(const MeshInstance& m) {
@@ -217,22 +222,27 @@ void MeshPass::collect(const RenderList& list, const CameraView& c, InPass inPas
     _items.clear();
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshInstance& m = list.meshes[i];
-        if (inPass(m.material->shading) && frustum.intersects(m.center, m.extent)) _items.push_back({key(m), i});
+        if (!inPass(m.material->shading) || !frustum.intersects(m.center, m.extent)) continue;
+        const unsigned variant = variantFor(m);
+        _items.push_back({key(m, variant), i, variant});
     }
     std::sort(_items.begin(), _items.end());
 }
 
-template <class ProgramFor>
-void MeshPass::drawItems(const RenderList& list, const CameraView& c, ProgramFor programFor) {
+template <class Before>
+void MeshPass::drawItems(const RenderList& list, const CameraView& c, Before before) {
     bindSharedState();
     Program* bound = nullptr;
+    const MeshInstance* last = nullptr;
     for (const Item& item : _items) {
         const MeshInstance& m = list.meshes[item.index];
-        Program* p = programFor(m);
+        Program* p = &program(item.variant);
         if (p != bound) {
             bound = p;
             begin(*p, c);
         }
+        before(m, last);
+        last = &m;
         draw(*p, m);
     }
     glBindVertexArray(0);
@@ -244,15 +254,15 @@ void MeshPass::drawOpaque(const RenderList& list, const CameraView& c) {
     // Program (the lit ones first), then texture, then front to back.
     collect(
         list, c, [](Shading s) { return s == Shading::Lit || s == Shading::Unlit; },
-        [&](const MeshInstance& m) {
-            return (static_cast<std::uint64_t>(variantFor(m) ^ kLit) << 60) | (static_cast<std::uint64_t>(m.texture & 0xFFFFF) << 24) |
+        [&](const MeshInstance& m, unsigned variant) {
+            return (static_cast<std::uint64_t>(variant ^ kLit) << 60) | (static_cast<std::uint64_t>(m.texture & 0xFFFFF) << 24) |
                    depthBits(glm::dot(m.center - c.position, c.forward), c.projection.farPlane);
         });
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    drawItems(list, c, [&](const MeshInstance& m) { return &program(variantFor(m)); });
+    drawItems(list, c, [](const MeshInstance&, const MeshInstance*) {});
 }
 
 void MeshPass::drawTransparent(const RenderList& list, const CameraView& c) {
@@ -260,16 +270,16 @@ void MeshPass::drawTransparent(const RenderList& list, const CameraView& c) {
     // Back to front.
     collect(
         list, c, [](Shading s) { return s == Shading::Transparent || s == Shading::Additive; },
-        [&](const MeshInstance& m) { return 16777215u - depthBits(glm::distance(m.center, c.position), c.projection.farPlane); });
+        [&](const MeshInstance& m, unsigned) { return 16777215u - depthBits(glm::distance(m.center, c.position), c.projection.farPlane); });
     if (_items.empty()) return;
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    drawItems(list, c, [&](const MeshInstance& m) {
+    drawItems(list, c, [](const MeshInstance& m, const MeshInstance* last) {
         const bool additive = m.material->shading == Shading::Additive;
+        if (last && additive == (last->material->shading == Shading::Additive)) return;
         if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        return &program(variantFor(m));
     });
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -7,6 +7,7 @@
 // for tiles a texture unless told otherwise); sprites on the UI keep theirs.
 
 #include "engine/render/gl/CameraView.h"
+#include "engine/render/gl/Frustum.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/RenderList.h"
 
@@ -60,6 +61,7 @@ private:
     struct Item {
         std::uint64_t key;
         std::size_t index;
+        unsigned variant;
         bool operator<(const Item& o) const { return key < o.key || (key == o.key && index < o.index); }
     };
 
@@ -72,19 +74,23 @@ private:
     void setCulling(const MeshInstance& m);
     void bindSharedState();
     // Fills _items with the meshes of one pass (`inPass` of their shading) that the camera
-    // can see, sorted by `key`.
+    // can see and their programs, sorted by `key` (of the mesh and its program).
     template <class InPass, class Key>
     void collect(const RenderList& list, const CameraView& camera, InPass inPass, Key key);
-    // Draws _items in order, switching programs only when `programFor` (which may also set
-    // the blending) picks another.
-    template <class ProgramFor>
-    void drawItems(const RenderList& list, const CameraView& camera, ProgramFor programFor);
+    // Draws _items in order, switching programs only when the next item's differs;
+    // `before` runs ahead of each draw, given the mesh drawn last (none at first), and may
+    // set the blending.
+    template <class Before>
+    void drawItems(const RenderList& list, const CameraView& camera, Before before);
 
     std::array<Program, kVariants> _programs;
     ShadowProgram _shadow, _shadowClip;
     SunLight _sun;
     const ShadowMap* _shadowMap = nullptr;
     bool _shadowed = false;
+    // What the shadow map covers: surfaces outside it are drawn without reading it.
+    Frustum _shadowReach{glm::mat4(1)};
+    float _shadowMargin = 0;
     bool _softShadows = true, _fineSurfaces = false, _hardwareAnisotropy = false;
     std::vector<Item> _items;
     GLuint _tiling = 0; // sampler object: repeat, trilinear
