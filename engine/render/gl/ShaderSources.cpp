@@ -284,7 +284,6 @@ uniform sampler2D uBloom;
 uniform float uBloomStrength;
 uniform float uSaturation;
 uniform vec2 uSceneTexel;
-uniform bool uAntialias;
 in vec2 vUv;
 out vec4 fragColor;
 
@@ -294,7 +293,9 @@ out vec4 fragColor;
 // blended with itself a little further along the edge, in two filtered taps. Drawn at the
 // scene's own size, so a fragment's position is its scene pixel.
 vec3 smoothed() {
-    if (!uAntialias) return texture(uScene, vUv).rgb;
+#ifndef ANTIALIAS
+    return texture(uScene, vUv).rgb;
+#else
     ivec2 p = ivec2(gl_FragCoord.xy);
     // Unfiltered reads outside the picture are undefined: the border pixels read themselves.
     ivec2 lo_ = max(p - 1, ivec2(0)), hi_ = min(p + 1, textureSize(uScene, 0) - 1);
@@ -312,12 +313,15 @@ vec3 smoothed() {
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uSceneTexel;
     return 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+#endif
 }
 
 void main() {
     vec3 c = smoothed();
     c *= c;
-    if (uBloomStrength > 0.0) c += texture(uBloom, vUv).rgb * uBloomStrength;
+#ifdef BLOOM
+    c += texture(uBloom, vUv).rgb * uBloomStrength;
+#endif
     float luminance = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = max(mix(vec3(luminance), c, uSaturation), vec3(0.0));
     fragColor = vec4(sqrt(c), 1.0);
