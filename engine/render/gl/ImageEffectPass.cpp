@@ -24,10 +24,10 @@ ImageEffectPass::ImageEffectPass() {
         _blurStep = _blur.uniform("uStep");
         _blur.setSampler("uSource", 0);
     }
-    const char* names[4] = {"composite", "composite-smoothed", "composite-glow", "composite-smoothed-glow"};
+    const char* names[4] = {"composite", "composite-smoothed", "composite-graded", "composite-smoothed-graded"};
     for (int i = 0; i < 4; ++i) {
         Composite& c = _composite[i];
-        const std::string defines = std::string(i & 1 ? "#define ANTIALIAS\n" : "") + (i & 2 ? "#define BLOOM\n" : "");
+        const std::string defines = std::string(i & 1 ? "#define ANTIALIAS\n" : "") + (i & 2 ? "#define GRADE\n" : "");
         if (!c.shader.build(names[i], shaders::kFullscreenVertex, shaders::kCompositeFragment, defines)) continue;
         c.bloomStrength = c.shader.uniform("uBloomStrength");
         c.saturation = c.shader.uniform("uSaturation");
@@ -92,8 +92,7 @@ bool ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>&
     glBindFramebuffer(GL_FRAMEBUFFER, t.finalFramebuffer());
     glViewport(0, 0, screen.x, screen.y);
     const int smoothing = antialias ? 1 : 0;
-    bool ready = _composite[smoothing].shader.valid();
-    for (const Region& r : regions) ready = ready && (!glow || r.bloom <= 0 || _composite[smoothing | 2].shader.valid());
+    const bool ready = _composite[smoothing].shader.valid() && (regions.empty() || _composite[smoothing | 2].shader.valid());
     if (ready) {
         const glm::vec2 sceneTexel = 1.0f / glm::vec2(t.size());
         for (const Composite& c : _composite) {
@@ -110,7 +109,7 @@ bool ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>&
             const glm::ivec2 from(glm::floor(glm::vec2(r.viewport.x, r.viewport.y) * toScreen));
             const glm::ivec2 to(glm::ceil(glm::vec2(r.viewport.x + r.viewport.z, r.viewport.y + r.viewport.w) * toScreen));
             glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
-            composite(_composite[smoothing | (glowing ? 2 : 0)], t.sceneTexture(), t.halfTexture(0), glowing ? r.bloom : 0, r.saturation);
+            composite(_composite[smoothing | 2], t.sceneTexture(), t.halfTexture(0), glowing ? r.bloom : 0, r.saturation);
         }
         glDisable(GL_SCISSOR_TEST);
     } else {

@@ -34,9 +34,10 @@ public:
     bool compose(const RenderTargets& targets, const std::vector<Region>& regions, bool glow = true, bool antialias = false);
 
 private:
-    // The final copy's programs, one per combination of edge smoothing (bit 0) and glow
-    // (bit 1): on a CPU rasteriser a branch costs both its sides, so the copy that smooths
-    // nothing or adds no glow does not pay for the taps.
+    // The final copy's programs, one per combination of edge smoothing (bit 0) and grading
+    // (bit 1: glow and saturation, for the regions that ask): on a CPU rasteriser a branch
+    // costs both its sides, so the copy of the whole picture pays for no glow tap and no
+    // colour arithmetic, and without smoothing it is a plain copy.
     struct Composite {
         GlShader shader;
         GLint bloomStrength = -1, saturation = -1, sceneTexel = -1;

@@ -317,14 +317,16 @@ vec3 smoothed() {
 }
 
 void main() {
+#ifdef GRADE
     vec3 c = smoothed();
     c *= c;
-#ifdef BLOOM
     c += texture(uBloom, vUv).rgb * uBloomStrength;
-#endif
     float luminance = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = max(mix(vec3(luminance), c, uSaturation), vec3(0.0));
     fragColor = vec4(sqrt(c), 1.0);
+#else
+    fragColor = vec4(smoothed(), 1.0);
+#endif
 }
 )";
 

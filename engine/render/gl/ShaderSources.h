@@ -23,7 +23,7 @@ extern const char* const kSkyFragment;
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
 // Image effects: a full-screen triangle, the bright parts, a blur and the composite
-// (ANTIALIAS: edge smoothing; BLOOM: the glow added).
+// (ANTIALIAS: edge smoothing; GRADE: the glow added and the saturation changed).
 extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;
