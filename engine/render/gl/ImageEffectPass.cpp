@@ -5,6 +5,8 @@
 
 #include <glm/common.hpp>
 
+#include <string>
+
 namespace engine::gl {
 
 namespace {
@@ -22,23 +24,26 @@ ImageEffectPass::ImageEffectPass() {
         _blurStep = _blur.uniform("uStep");
         _blur.setSampler("uSource", 0);
     }
-    if (_composite.build("composite", shaders::kFullscreenVertex, shaders::kCompositeFragment)) {
-        _bloomStrength = _composite.uniform("uBloomStrength");
-        _saturation = _composite.uniform("uSaturation");
-        _sceneTexel = _composite.uniform("uSceneTexel");
-        _antialias = _composite.uniform("uAntialias");
-        _composite.setSampler("uScene", 0);
-        _composite.setSampler("uBloom", 1);
+    const char* names[4] = {"composite", "composite-smoothed", "composite-graded", "composite-smoothed-graded"};
+    for (int i = 0; i < 4; ++i) {
+        Composite& c = _composite[i];
+        const std::string defines = std::string(i & 1 ? "#define ANTIALIAS\n" : "") + (i & 2 ? "#define GRADE\n" : "");
+        if (!c.shader.build(names[i], shaders::kFullscreenVertex, shaders::kCompositeFragment, defines)) continue;
+        c.bloomStrength = c.shader.uniform("uBloomStrength");
+        c.saturation = c.shader.uniform("uSaturation");
+        c.sceneTexel = c.shader.uniform("uSceneTexel");
+        c.shader.setSampler("uScene", 0);
+        c.shader.setSampler("uBloom", 1);
     }
     glGenVertexArrays(1, &_vertexArray);
 }
 
 ImageEffectPass::~ImageEffectPass() { glDeleteVertexArrays(1, &_vertexArray); }
 
-void ImageEffectPass::composite(GLuint scene, GLuint bloom, float bloomStrength, float saturation) {
-    _composite.use();
-    glUniform1f(_bloomStrength, bloomStrength);
-    glUniform1f(_saturation, saturation);
+void ImageEffectPass::composite(const Composite& c, GLuint scene, GLuint bloom, float bloomStrength, float saturation) {
+    c.shader.use();
+    glUniform1f(c.bloomStrength, bloomStrength);
+    glUniform1f(c.saturation, saturation);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, bloom);
     glActiveTexture(GL_TEXTURE0);
@@ -86,19 +91,25 @@ bool ImageEffectPass::compose(const RenderTargets& t, const std::vector<Region>&
     const glm::ivec2 screen = t.screenSize();
     glBindFramebuffer(GL_FRAMEBUFFER, t.finalFramebuffer());
     glViewport(0, 0, screen.x, screen.y);
-    if (_composite.valid()) {
-        _composite.use();
-        glUniform2f(_sceneTexel, 1.0f / static_cast<float>(t.size().x), 1.0f / static_cast<float>(t.size().y));
-        glUniform1i(_antialias, antialias ? 1 : 0);
-        composite(t.sceneTexture(), t.halfTexture(0), 0, 1);
+    const int smoothing = antialias ? 1 : 0;
+    const bool ready = _composite[smoothing].shader.valid() && (regions.empty() || _composite[smoothing | 2].shader.valid());
+    if (ready) {
+        const glm::vec2 sceneTexel = 1.0f / glm::vec2(t.size());
+        for (const Composite& c : _composite) {
+            if (!c.shader.valid()) continue;
+            c.shader.use();
+            glUniform2f(c.sceneTexel, sceneTexel.x, sceneTexel.y);
+        }
+        composite(_composite[smoothing], t.sceneTexture(), t.halfTexture(0), 0, 1);
         glEnable(GL_SCISSOR_TEST);
         const glm::vec2 toScreen = glm::vec2(screen) / glm::vec2(t.size());
         for (const Region& r : regions) {
-            if ((r.bloom <= 0 || !glow) && r.saturation == 1) continue;
+            const bool glowing = glow && r.bloom > 0;
+            if (!glowing && r.saturation == 1) continue;
             const glm::ivec2 from(glm::floor(glm::vec2(r.viewport.x, r.viewport.y) * toScreen));
             const glm::ivec2 to(glm::ceil(glm::vec2(r.viewport.x + r.viewport.z, r.viewport.y + r.viewport.w) * toScreen));
             glScissor(from.x, from.y, to.x - from.x, to.y - from.y);
-            composite(t.sceneTexture(), t.halfTexture(0), glow ? r.bloom : 0, r.saturation);
+            composite(_composite[smoothing | 2], t.sceneTexture(), t.halfTexture(0), glowing ? r.bloom : 0, r.saturation);
         }
         glDisable(GL_SCISSOR_TEST);
     } else {

@@ -34,11 +34,19 @@ public:
     bool compose(const RenderTargets& targets, const std::vector<Region>& regions, bool glow = true, bool antialias = false);
 
 private:
-    void composite(GLuint scene, GLuint bloom, float bloomStrength, float saturation);
+    // The final copy's programs, one per combination of edge smoothing (bit 0) and grading
+    // (bit 1: glow and saturation, for the regions that ask): on a CPU rasteriser a branch
+    // costs both its sides, so the copy of the whole picture pays for no glow tap and no
+    // colour arithmetic, and without smoothing it is a plain copy.
+    struct Composite {
+        GlShader shader;
+        GLint bloomStrength = -1, saturation = -1, sceneTexel = -1;
+    };
+    void composite(const Composite& c, GLuint scene, GLuint bloom, float bloomStrength, float saturation);
 
-    GlShader _bright, _blur, _composite;
-    GLint _brightTexel = -1, _threshold = -1, _blurStep = -1, _bloomStrength = -1, _saturation = -1;
-    GLint _sceneTexel = -1, _antialias = -1;
+    GlShader _bright, _blur;
+    Composite _composite[4];
+    GLint _brightTexel = -1, _threshold = -1, _blurStep = -1;
     GLuint _vertexArray = 0;
 };
 

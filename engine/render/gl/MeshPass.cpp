@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #ifndef GL_TEXTURE_MAX_ANISOTROPY_EXT
 #define GL_TEXTURE_MAX_ANISOTROPY_EXT 0x84FE
@@ -44,12 +45,9 @@ void MeshPass::Program::locate() {
     skyAmbient = s.uniform("uSkyAmbient");
     groundAmbient = s.uniform("uGroundAmbient");
     glossiness = s.uniform("uGlossiness");
-    shadowStrength = s.uniform("uShadowStrength");
     shadowTexel = s.uniform("uShadowTexel");
     fogColor = s.uniform("uFogColor");
     fog = s.uniform("uFog");
-    softShadows = s.uniform("uSoftShadows");
-    fineSurface = s.uniform("uFineSurface");
     s.setSampler("uMainTexture", 0);
     s.setSampler("uShadowMap", kShadowUnit);
 }
@@ -62,8 +60,6 @@ MeshPass::MeshPass(float anisotropy) : _hardwareAnisotropy(anisotropy > 1) {
     glSamplerParameteri(_tiling, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(_tiling, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (anisotropy > 1) glSamplerParameterf(_tiling, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
-    if (_lit.shader.build("lit", shaders::kMeshVertex, shaders::kMeshFragment, "#define LIT\n#define SHADOWS\n")) _lit.locate();
-    if (_unlit.shader.build("unlit", shaders::kMeshVertex, shaders::kMeshFragment, "#define SHADOWS\n")) _unlit.locate();
     for (auto* p : {&_shadow, &_shadowClip}) {
         if (!p->shader.build(p == &_shadow ? "shadow" : "shadow-clip", shaders::kShadowVertex, shaders::kShadowFragment,
                              p == &_shadow ? "" : "#define ALPHA_CLIP\n"))
@@ -81,12 +77,45 @@ MeshPass::~MeshPass() { glDeleteSamplers(1, &_tiling); }
 void MeshPass::setDetail(bool softShadows, bool fineSurfaces) {
     _softShadows = softShadows;
     _fineSurfaces = fineSurfaces && !_hardwareAnisotropy;
+    for (bool lit : {false, true})
+        for (bool shadowed : {false, true})
+            for (bool fine : {false, _fineSurfaces}) {
+                const unsigned v = variantOf(lit, shadowed, _softShadows, fine);
+                Program& p = program(v);
+                if (p.shader.valid()) continue;
+                std::string defines;
+                if (v & kLit) defines += "#define LIT\n";
+                if (v & kShadowed) defines += "#define SHADOWS\n";
+                if (v & kSoftShadows) defines += "#define SOFT_SHADOWS\n";
+                if (v & kFineSurface) defines += "#define FINE_SURFACE\n";
+                const std::string name = std::string(lit ? "lit" : "unlit") + (shadowed ? _softShadows ? "-soft" : "-hard" : "") +
+                                         (fine ? "-fine" : "");
+                if (p.shader.build(name.c_str(), shaders::kMeshVertex, shaders::kMeshFragment, defines)) p.locate();
+            }
+}
+
+unsigned MeshPass::variantOf(bool lit, bool shadowed, bool soft, bool fine) {
+    return (lit ? kLit : 0u) | (shadowed ? kShadowed : 0u) | (shadowed && soft ? kSoftShadows : 0u) | (fine ? kFineSurface : 0u);
+}
+
+unsigned MeshPass::variantFor(const MeshInstance& m) const {
+    const Material& mat = *m.material;
+    const bool lit = mat.shading == Shading::Lit || mat.shading == Shading::Transparent;
+    const bool shadowed = _shadowed && mat.receiveShadows && mat.shading != Shading::Additive &&
+                          _shadowReach.intersects(m.center, m.extent + _shadowMargin);
+    // Ground: a textured surface lying flat, which the cameras see at a grazing angle.
+    const bool ground = mat.mainTexture && m.extent.y < 0.02f * std::max(m.extent.x, m.extent.z);
+    return variantOf(lit, shadowed, _softShadows, _fineSurfaces && ground);
 }
 
 void MeshPass::setSun(const SunLight& sun, const ShadowMap& shadow, bool shadowed) {
     _sun = sun;
     _shadowMap = &shadow;
     _shadowed = shadowed;
+    if (!shadowed) return;
+    _shadowReach = Frustum(shadow.lightViewProjection());
+    // The shaders look the map up a little off the surface (see the normal offset).
+    _shadowMargin = shadow.texelWorldSize() * 2;
 }
 
 void MeshPass::setCulling(const MeshInstance& m) {
@@ -163,7 +192,6 @@ void MeshPass::begin(Program& p, const CameraView& c) {
     glUniform3fv(p.groundAmbient, 1, glm::value_ptr(_sun.groundAmbient));
     glUniform3fv(p.fogColor, 1, glm::value_ptr(c.horizon));
     glUniform2f(p.fog, kFogStart, 1.0f / kFogRange);
-    glUniform1i(p.softShadows, _softShadows ? 1 : 0);
     if (_shadowed) {
         const glm::mat4 m = _shadowMap->textureMatrix();
         glUniformMatrix4fv(p.lightMatrix, 1, GL_FALSE, glm::value_ptr(m));
@@ -182,10 +210,6 @@ void MeshPass::draw(Program& p, const MeshInstance& m) {
     const glm::vec3 linear = toLinear(glm::vec3(mat.color));
     glUniform4f(p.color, linear.x, linear.y, linear.z, mat.color.w);
     glUniform1f(p.glossiness, std::clamp(mat.glossiness, 0.0f, 1.0f));
-    glUniform1f(p.shadowStrength, _shadowed && mat.receiveShadows && mat.shading != Shading::Additive ? 1.0f : 0.0f);
-    // Ground: a textured surface lying flat, which the cameras see at a grazing angle.
-    const bool ground = mat.mainTexture && m.extent.y < 0.02f * std::max(m.extent.x, m.extent.z);
-    glUniform1i(p.fineSurface, _fineSurfaces && ground ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, m.texture);
     glBindVertexArray(m.mesh->vertexArray);
     glDrawElements(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -198,22 +222,27 @@ void MeshPass::collect(const RenderList& list, const CameraView& c, InPass inPas
     _items.clear();
     for (std::size_t i = 0; i < list.meshes.size(); ++i) {
         const MeshInstance& m = list.meshes[i];
-        if (inPass(m.material->shading) && frustum.intersects(m.center, m.extent)) _items.push_back({key(m), i});
+        if (!inPass(m.material->shading) || !frustum.intersects(m.center, m.extent)) continue;
+        const unsigned variant = variantFor(m);
+        _items.push_back({key(m, variant), i, variant});
     }
     std::sort(_items.begin(), _items.end());
 }
 
-template <class ProgramFor>
-void MeshPass::drawItems(const RenderList& list, const CameraView& c, ProgramFor programFor) {
+template <class Before>
+void MeshPass::drawItems(const RenderList& list, const CameraView& c, Before before) {
     bindSharedState();
     Program* bound = nullptr;
+    const MeshInstance* last = nullptr;
     for (const Item& item : _items) {
         const MeshInstance& m = list.meshes[item.index];
-        Program* p = programFor(m);
+        Program* p = &program(item.variant);
         if (p != bound) {
             bound = p;
             begin(*p, c);
         }
+        before(m, last);
+        last = &m;
         draw(*p, m);
     }
     glBindVertexArray(0);
@@ -222,19 +251,18 @@ void MeshPass::drawItems(const RenderList& list, const CameraView& c, ProgramFor
 
 void MeshPass::drawOpaque(const RenderList& list, const CameraView& c) {
     if (!ready()) return;
-    // Program, then texture, then front to back.
+    // Program (the lit ones first), then texture, then front to back.
     collect(
         list, c, [](Shading s) { return s == Shading::Lit || s == Shading::Unlit; },
-        [&](const MeshInstance& m) {
-            return (static_cast<std::uint64_t>(m.material->shading == Shading::Unlit) << 60) |
-                   (static_cast<std::uint64_t>(m.texture & 0xFFFFF) << 24) |
+        [&](const MeshInstance& m, unsigned variant) {
+            return (static_cast<std::uint64_t>(variant ^ kLit) << 60) | (static_cast<std::uint64_t>(m.texture & 0xFFFFF) << 24) |
                    depthBits(glm::dot(m.center - c.position, c.forward), c.projection.farPlane);
         });
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    drawItems(list, c, [&](const MeshInstance& m) { return m.material->shading == Shading::Unlit ? &_unlit : &_lit; });
+    drawItems(list, c, [](const MeshInstance&, const MeshInstance*) {});
 }
 
 void MeshPass::drawTransparent(const RenderList& list, const CameraView& c) {
@@ -242,16 +270,16 @@ void MeshPass::drawTransparent(const RenderList& list, const CameraView& c) {
     // Back to front.
     collect(
         list, c, [](Shading s) { return s == Shading::Transparent || s == Shading::Additive; },
-        [&](const MeshInstance& m) { return 16777215u - depthBits(glm::distance(m.center, c.position), c.projection.farPlane); });
+        [&](const MeshInstance& m, unsigned) { return 16777215u - depthBits(glm::distance(m.center, c.position), c.projection.farPlane); });
     if (_items.empty()) return;
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    drawItems(list, c, [&](const MeshInstance& m) {
+    drawItems(list, c, [](const MeshInstance& m, const MeshInstance* last) {
         const bool additive = m.material->shading == Shading::Additive;
+        if (last && additive == (last->material->shading == Shading::Additive)) return;
         if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        return additive ? &_unlit : &_lit;
     });
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

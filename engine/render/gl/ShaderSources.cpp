@@ -42,10 +42,7 @@ uniform vec3 uSunColor;         // linear, with intensity
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uGlossiness;
-uniform float uShadowStrength;  // 0: this surface takes no shadow
 uniform vec2 uShadowTexel;
-uniform bool uSoftShadows;      // four taps rather than one
-uniform bool uFineSurface;      // two taps along the footprint (no anisotropic filtering here)
 uniform vec3 uFogColor;
 uniform vec2 uFog;              // start distance, 1 / range
 in vec3 vWorld;
@@ -65,34 +62,34 @@ vec3 shoulder(vec3 c) {
     return c - over + 0.2 * over / (over + 0.2);
 }
 
+// SHADOWS: this surface takes the sun's shadow; SOFT_SHADOWS: in four taps rather than one.
 float sunShadow() {
 #ifdef SHADOWS
-    if (uShadowStrength <= 0.0) return 1.0;
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float s;
-    if (uSoftShadows) {
-        // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
-        vec2 t = uShadowTexel * 1.5;
-        s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
-        s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
-        s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
-        s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
-        s *= 0.25;
-    } else {
-        s = texture(uShadowMap, p);
-    }
+#ifdef SOFT_SHADOWS
+    // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
+    vec2 t = uShadowTexel * 1.5;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+    s *= 0.25;
+#else
+    float s = texture(uShadowMap, p);
+#endif
     // Fades out towards the edge of the map rather than ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
-    return mix(1.0, s, uShadowStrength * fade);
+    return mix(1.0, s, fade);
 #else
     return 1.0;
 #endif
 }
 
+// FINE_SURFACE: two taps along the footprint (where the GPU filters no texture anisotropically).
 vec4 surfaceTexel() {
-    if (!uFineSurface) return texture(uMainTexture, vUv);
+#ifdef FINE_SURFACE
     // A court seen at a grazing angle: a pixel covers a long thin strip of texture, and one
     // tap at the mip level its length picks blurs the grain across the court too. Two taps
     // along the strip, each at the level of half its length, keep it sharp.
@@ -101,6 +98,9 @@ vec4 surfaceTexel() {
     vec2 half_ = (alongX ? dx : dy) * 0.5;
     vec2 gx = alongX ? half_ : dx, gy = alongX ? dy : half_;
     return 0.5 * (textureGrad(uMainTexture, vUv - half_ * 0.5, gx, gy) + textureGrad(uMainTexture, vUv + half_ * 0.5, gx, gy));
+#else
+    return texture(uMainTexture, vUv);
+#endif
 }
 
 void main() {
@@ -284,7 +284,6 @@ uniform sampler2D uBloom;
 uniform float uBloomStrength;
 uniform float uSaturation;
 uniform vec2 uSceneTexel;
-uniform bool uAntialias;
 in vec2 vUv;
 out vec4 fragColor;
 
@@ -294,7 +293,9 @@ out vec4 fragColor;
 // blended with itself a little further along the edge, in two filtered taps. Drawn at the
 // scene's own size, so a fragment's position is its scene pixel.
 vec3 smoothed() {
-    if (!uAntialias) return texture(uScene, vUv).rgb;
+#ifndef ANTIALIAS
+    return texture(uScene, vUv).rgb;
+#else
     ivec2 p = ivec2(gl_FragCoord.xy);
     // Unfiltered reads outside the picture are undefined: the border pixels read themselves.
     ivec2 lo_ = max(p - 1, ivec2(0)), hi_ = min(p + 1, textureSize(uScene, 0) - 1);
@@ -312,15 +313,20 @@ vec3 smoothed() {
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uSceneTexel;
     return 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+#endif
 }
 
 void main() {
+#ifdef GRADE
     vec3 c = smoothed();
     c *= c;
-    if (uBloomStrength > 0.0) c += texture(uBloom, vUv).rgb * uBloomStrength;
+    c += texture(uBloom, vUv).rgb * uBloomStrength;
     float luminance = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = max(mix(vec3(luminance), c, uSaturation), vec3(0.0));
     fragColor = vec4(sqrt(c), 1.0);
+#else
+    fragColor = vec4(smoothed(), 1.0);
+#endif
 }
 )";
 

@@ -7,7 +7,9 @@
 namespace engine::gl::shaders {
 
 // Meshes. Variants by define: LIT (diffuse, specular, hemisphere ambient, rim), SHADOWS
-// (the sun's shadow map), else unlit (colour and texture, darkened a little in shadow).
+// (the sun's shadow map; SOFT_SHADOWS in four taps), FINE_SURFACE (two texture taps along
+// a grazing surface's footprint), else unlit (colour and texture, darkened a little in
+// shadow).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth from the sun; ALPHA_CLIP lets a see-through texture (the net) cast its pattern.
@@ -20,7 +22,8 @@ extern const char* const kSkyFragment;
 // draws the font atlas's glyphs; SCREEN takes pixel positions.
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;
-// Image effects: a full-screen triangle, the bright parts, a blur and the composite.
+// Image effects: a full-screen triangle, the bright parts, a blur and the composite
+// (ANTIALIAS: edge smoothing; GRADE: the glow added and the saturation changed).
 extern const char* const kFullscreenVertex;
 extern const char* const kBrightFragment;
 extern const char* const kBlurFragment;

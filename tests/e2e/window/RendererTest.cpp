@@ -361,6 +361,22 @@ TEST(RendererQualityTest, EveryTierDrawsCamerasIntoTheirRectangles) {
     }
 }
 
+// Each tier draws with programs of its own (soft or hard shadows, one or two texture taps
+// on the court, edge smoothing or none), built when the tier is chosen: every one of them
+// must compile and link, or what it draws silently goes missing.
+TEST(RendererQualityTest, EveryTiersProgramsBuildForTheMatch) {
+    for (const char* tier : {"lowest", "low", "medium", "high"}) {
+        engine::LogCapture log;
+        WindowedGame game;
+        engine::SettingsStore::active().setString(engine::RenderQuality::kSettingKey, tier);
+        if (!game.open()) GTEST_SKIP() << "no display: " << game.error();
+        game.loadMatch();
+        game.frames(60); // past the loader's fade
+        EXPECT_FALSE(log.contains("renderer: shader")) << tier << ": " << (log.lines().empty() ? "" : log.lines().back());
+        EXPECT_GT(game.renderer().lastFrame().drawCalls, 100u) << tier;
+    }
+}
+
 } // namespace
 
 #endif
