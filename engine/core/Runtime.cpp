@@ -490,7 +490,7 @@ void Runtime::frame(float realDelta) {
 
     _phase = FramePhase::Render;
     _audio->update(realDelta);
-    _render->render(*this);
+    if (_drawing) _render->render(*this);
     _input->endFrame();
 
     _phase = FramePhase::Flush;

@@ -136,6 +136,9 @@ public:
     Resources& resources() { return *_resources; }
     void setRenderBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend& renderBackend() { return *_render; }
+    // Off: frames step the game as ever but draw nothing (a test hurrying through what it
+    // does not look at).
+    void setDrawing(bool on) { _drawing = on; }
 
     // Platform hooks that run in the input phase (game services' completions, say).
     using Pump = std::function<void()>;
@@ -183,6 +186,7 @@ private:
     std::unique_ptr<AnimationSystem> _animation;
     std::unique_ptr<AudioSystem> _audio;
     std::unique_ptr<RenderBackend> _render;
+    bool _drawing = true;
     std::unique_ptr<Resources> _resources;
 
     std::map<std::string, SceneBuilder, std::less<>> _sceneBuilders;

@@ -29,7 +29,7 @@ TEST_P(CarouselScreenTest, TheModelIsDrawnInsideTheFramedWindow) {
     WindowedGame game;
     if (!game.open(width, height)) GTEST_SKIP() << "no display: " << game.error();
     game.runtime().loadSceneNow(scene);
-    game.frames(45); // past the opening fade
+    game.hurry(45); // past the opening fade
     const std::string file = std::string(QT_TEST_BINARY_DIR) + "/carousel-" + scene + "-" + std::to_string(width) + "x" +
                              std::to_string(height) + ".png";
     EXPECT_TRUE(game.renderer().screenshot(file));

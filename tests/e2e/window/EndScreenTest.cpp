@@ -36,7 +36,7 @@ TEST_P(EndScreenTest, ShowsTheResultOverTheSlowedMatch) {
     (userWins ? referee->player1Score : referee->player2Score) = game::Score::Forty;
     referee->takeAction(game::RefereeAction::Out, referee->getOtherPlayer(winner), false);
     ASSERT_TRUE(gui->matchOver());
-    game.frames(60 * 3); // the end screen's fade, the camera's flight
+    game.hurry(60 * 3); // the end screen's fade, the camera's flight
     EXPECT_NEAR(rt.timeScale(), 0.04f, 1e-4f);
 
     const std::string file = std::string(QT_TEST_BINARY_DIR) + (userWins ? "/end-screen-win.png" : "/end-screen-lose.png");

@@ -37,7 +37,7 @@ TEST_P(MainMenuWindowTest, ShowsTheMenuAndTheCreditsOverIt) {
     if (!game.open(size.x, size.y)) GTEST_SKIP() << "no display: " << game.error();
     auto& rt = game.runtime();
     rt.loadSceneNow("menu_main");
-    game.frames(60);
+    game.hurry(60);
     const std::string tag = std::to_string(size.x) + "x" + std::to_string(size.y);
     EXPECT_TRUE(game.renderer().screenshot(std::string(QT_TEST_BINARY_DIR) + "/main-menu-" + tag + ".png"));
 
@@ -52,7 +52,7 @@ TEST_P(MainMenuWindowTest, ShowsTheMenuAndTheCreditsOverIt) {
     rt.input().pointerDown(credits);
     game.frames(1);
     rt.input().pointerUp(credits);
-    game.frames(45);
+    game.hurry(45);
     EXPECT_TRUE(game.renderer().screenshot(std::string(QT_TEST_BINARY_DIR) + "/main-menu-credits-" + tag + ".png"));
     Picture shown = game.picture();
     // The Achievements control at the corner, outside the credits, is under the half-drawn

@@ -88,7 +88,7 @@ TEST_P(MatchOverlaysTest, TheLoaderThePauseMenuAndTheEndScreenLookRight) {
     EXPECT_GT(count(playing, pause, orange), static_cast<int>(pause.width * pause.height * 0.3f)) << "no pause control while playing";
 
     gui->toggleMenuPause();
-    game.frames(45); // the buttons slide in over 0.6 s
+    game.hurry(45); // the buttons slide in over 0.6 s
     const Picture paused = game.picture();
     shoot("pause");
     const engine::Rect title = rectOf("Title");
@@ -97,7 +97,7 @@ TEST_P(MatchOverlaysTest, TheLoaderThePauseMenuAndTheEndScreenLookRight) {
     for (const glm::vec2 at : {glm::vec2(size.width * 0.12f, size.height * 0.25f), glm::vec2(size.width * 0.88f, size.height * 0.25f)})
         EXPECT_LT(brightness(paused, at), 0.6f * brightness(playing, at)) << "at " << at.x << ", " << at.y;
     gui->toggleMenuPause();
-    game.frames(45);
+    game.hurry(45);
 
     // The last point of a 2-0 win.
     auto* referee = game.runtime().find("Referee")->getComponent<game::Referee>();
@@ -105,7 +105,7 @@ TEST_P(MatchOverlaysTest, TheLoaderThePauseMenuAndTheEndScreenLookRight) {
     referee->player1Score = game::Score::Forty;
     referee->takeAction(game::RefereeAction::Out, game::Global::player2, false);
     ASSERT_TRUE(gui->matchOver());
-    game.frames(60 * 3);
+    game.hurry(60 * 3);
     const Picture end = game.picture();
     shoot("end");
     EXPECT_LT(count(end, pause, orange), 20) << "the pause control shows on the end screen";

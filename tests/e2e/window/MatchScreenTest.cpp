@@ -118,7 +118,7 @@ TEST_F(WindowMatchScreenTest, TheRefereesCallShowsInTheBanner) {
     auto* referee = game.runtime().findObjectOfType<game::Referee>();
     ASSERT_NE(referee, nullptr);
     referee->takeAction(game::RefereeAction::Out, game::Global::player2, false);
-    game.frames(40); // the banner's pop-in takes half a second
+    game.hurry(40); // the banner's pop-in takes half a second
     const Picture after = game.picture();
     const int lit = inBanner(after);
     EXPECT_LT(before, 50);

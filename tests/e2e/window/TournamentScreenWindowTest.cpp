@@ -58,7 +58,7 @@ TEST_P(TournamentScreenWindowTest, LooksFinished) {
     game.runtime().loadSceneNow("menu_tournament");
     // Before a match: the beaten opponent has gone and the fingers jump; an end staging: the
     // banner has settled and the share controls are in.
-    game.frames(staging == Staging::BeforeAMatch ? 60 * 7 : 60 * 4);
+    game.hurry(staging == Staging::BeforeAMatch ? 60 * 7 : 60 * 4);
 
     const char* names[] = {"before-match", "won", "lost"};
     const std::string file = std::string(QT_TEST_BINARY_DIR) + "/tournament-" + names[static_cast<int>(staging)] + "-" +

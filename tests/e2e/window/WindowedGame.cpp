@@ -21,6 +21,7 @@ namespace engine_test {
 
 namespace {
 constexpr float kFrame = 1.0f / 60;
+constexpr int kHurriedDrawEvery = 15;
 }
 
 glm::vec4 Picture::at(int x, int y) const {
@@ -74,12 +75,27 @@ void WindowedGame::loadMatch(int venue) {
 }
 
 bool WindowedGame::runUntilPlay() {
-    for (int i = 0; i < 900 && !game::CameraEvents::isGameStarted; ++i) _runtime->frame(kFrame);
+    // The opening steps at every frame as ever, but is drawn only every kHurriedDrawEvery-th:
+    // no test looks at its pictures. Each of its shots is still drawn, and everything from
+    // play on is drawn frame by frame.
+    for (int i = 0; i < 900 && !game::CameraEvents::isGameStarted; ++i) {
+        _runtime->setDrawing(i % kHurriedDrawEvery == 0);
+        _runtime->frame(kFrame);
+    }
+    _runtime->setDrawing(true);
     frames(30);
     return game::CameraEvents::isGameStarted;
 }
 
 void WindowedGame::frames(int count) { _runtime->runFrames(count, kFrame); }
+
+void WindowedGame::hurry(int count) {
+    for (int i = 0; i < count; ++i) {
+        _runtime->setDrawing(i % kHurriedDrawEvery == 0 || i >= count - 2);
+        _runtime->frame(kFrame);
+    }
+    _runtime->setDrawing(true);
+}
 
 Picture WindowedGame::picture() {
     Picture p;

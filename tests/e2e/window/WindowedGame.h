@@ -61,6 +61,10 @@ public:
     bool runUntilPlay();
 
     void frames(int count);
+    // Steps `count` frames drawing only every few and the last two: for waiting out a
+    // transition whose end alone is looked at, where drawing each frame in software would
+    // be most of the test's time.
+    void hurry(int count);
     Picture picture();
     // Resizes the window and waits for the new framebuffer to reach the runtime.
     bool resize(int width, int height);
