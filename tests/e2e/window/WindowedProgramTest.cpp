@@ -37,6 +37,25 @@ private:
     std::optional<std::string> _value;
 };
 
+// Sets an environment variable for the life of the object.
+class Set {
+public:
+    Set(const char* name, const std::string& value) : _name(name) {
+        if (const char* v = std::getenv(name)) _value = v;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Set() {
+        if (_value) ::setenv(_name, _value->c_str(), 1);
+        else ::unsetenv(_name);
+    }
+    Set(const Set&) = delete;
+    Set& operator=(const Set&) = delete;
+
+private:
+    const char* _name;
+    std::optional<std::string> _value;
+};
+
 std::size_t lines(const std::string& text, const std::string& fragment) {
     std::size_t n = 0;
     for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
@@ -50,6 +69,12 @@ TEST(WindowedProgramTest, PlaysAScriptInTheWindowAndSavesScreenshots) {
         std::ofstream script(dir.path() / "shots.script");
         script << "wait 0.5\nscreenshot first.png\nwait 0.5\nscreenshot second.png\n";
     }
+    // The leak check at the windowed game's exit is left out: its tracer stops every thread,
+    // the GL driver's rasteriser threads among them, and at times dies of a signal while
+    // doing so ("Tracer caught signal 11"), which fails the run whatever the game did. The
+    // game's own code is leak-checked in-process by the headless and window tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    Set noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
     GameProcess game({"--script", "shots.script", "--data-dir", (dir.path() / "data").string(), "--size", "800x450"}, dir.path(), "game");
     ASSERT_EQ(game.wait(), 0) << game.errors();
     if (game.errors().find("cannot open a window") != std::string::npos) GTEST_SKIP() << "the display refused a window";
