@@ -19,6 +19,9 @@ struct ScreenSize {
 inline constexpr ScreenSize kLandscapeSizes[] = {{"16:9", 1136, 640}, {"4:3", 1024, 768},  {"19.5:9", 1560, 720},
                                                  {"20:9", 1600, 720}, {"3:2", 1280, 854}, {"21:9", 2520, 1080}};
 
+// The least room, in layout units, between a control and the screen's edge.
+inline constexpr float kEdgeRoom = 12;
+
 inline bool overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }

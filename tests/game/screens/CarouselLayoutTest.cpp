@@ -20,8 +20,7 @@ using testsupport::holds;
 using testsupport::overlap;
 using testsupport::ScreenSize;
 
-// The least room, in layout units, between a control and the screen's edge.
-constexpr float kEdgeRoom = 12;
+using testsupport::kEdgeRoom;
 
 class CarouselLayoutTest : public SelectScreenScene, public ::testing::WithParamInterface<const char*> {
 protected:

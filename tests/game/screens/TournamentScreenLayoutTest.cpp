@@ -23,8 +23,7 @@ using testsupport::clearOfTheEdges;
 using testsupport::overlap;
 using testsupport::ScreenSize;
 
-// The least room, in layout units, between a control and the screen's edge.
-constexpr float kEdgeRoom = 12;
+using testsupport::kEdgeRoom;
 
 enum class Staging { FirstMatch, Won, Lost };
 
