@@ -399,8 +399,6 @@ TEST_F(FileSettingsStoreTest, TheNextStoreWritesOnceTheFirstIsGone) {
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
-} // namespace
-
 // The browser copies the data directory to its database from this hook: each call must
 // come after the rename it follows, with the directory's new state already in place.
 TEST_F(FileSettingsStoreTest, DurableWriteHookFollowsEveryRenameWithTheNewStateInPlace) {
@@ -425,3 +423,5 @@ TEST_F(FileSettingsStoreTest, DurableWriteHookFollowsEveryRenameWithTheNewStateI
     EXPECT_EQ((std::set<std::string>{"prefs.json", "prefs.json.bad-1"}), seen[1]);
     EXPECT_EQ((Values{{"save", "{}"}}), fileValues(prefsIn(dir)));
 }
+
+} // namespace
