@@ -48,7 +48,7 @@ void Resources::reportMissing(std::type_index type, std::string_view path) {
 
 void Resources::prefetchFile(std::type_index type, std::string_view path) {
     if constexpr (!kBackgroundLoading) return;
-    if (auto table = _entries.find(type); table != _entries.end() && table->second.find(path) != table->second.end()) return;
+    if (hasEntry(type, path)) return;
     JobKey key(type, std::string(path));
     {
         std::lock_guard lock(_mutex);

@@ -70,16 +70,14 @@ public:
     // (or has no file, or the build has no threads).
     template <class T>
     void prefetch(std::string_view path) {
-        if (auto d = _derived.find(typeid(T)); d != _derived.end()) prefetchFile(d->second.from, path);
-        else prefetchFile(typeid(T), path);
+        prefetchFile(fileType(typeid(T)), path);
     }
     // Whether a prefetch of `path` is waiting for its load (finished or not).
     template <class T>
     bool prefetched(std::string_view path) const {
-        auto d = _derived.find(typeid(T));
+        const JobKey key(fileType(typeid(T)), std::string(path));
         std::lock_guard lock(_mutex);
-        return _jobs.find(JobKey(d != _derived.end() ? d->second.from : std::type_index(typeid(T)), std::string(path))) !=
-               _jobs.end();
+        return _jobs.find(key) != _jobs.end();
     }
 
     // Waits until the worker has nothing queued or under way. For measurements only (a frame
@@ -92,15 +90,7 @@ public:
 
     template <class T>
     bool has(std::string_view path) {
-        auto& table = _entries[typeid(T)];
-        if (table.find(path) != table.end()) return true;
-        auto d = _derived.find(typeid(T));
-        const std::type_index fileType = d != _derived.end() ? d->second.from : std::type_index(typeid(T));
-        if (fileType != std::type_index(typeid(T))) {
-            auto& from = _entries[fileType];
-            if (from.find(path) != from.end()) return true;
-        }
-        return !findFile(fileType, path).empty();
+        return hasEntry(typeid(T), path) || hasEntry(fileType(typeid(T)), path) || !findFile(fileType(typeid(T)), path).empty();
     }
 
     // Files: `root`/path + one of the loader's extensions.
@@ -144,6 +134,15 @@ private:
         bool started = false, done = false;
         std::shared_ptr<void> result;
     };
+    // The type whose file a `type` is read from: its own, or the one a derived loader makes it from.
+    std::type_index fileType(std::type_index type) const {
+        auto d = _derived.find(type);
+        return d != _derived.end() ? d->second.from : type;
+    }
+    bool hasEntry(std::type_index type, std::string_view path) const {
+        auto table = _entries.find(type);
+        return table != _entries.end() && table->second.find(path) != table->second.end();
+    }
     void prefetchFile(std::type_index type, std::string_view path);
     // The prefetch's result and file if there is one (`found`), after waiting for it.
     std::shared_ptr<void> takePrefetched(std::type_index type, std::string_view path, bool& found, std::filesystem::path& file);

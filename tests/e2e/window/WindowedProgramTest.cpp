@@ -19,41 +19,24 @@ namespace {
 
 using game::testing::GameProcess;
 
-// Unsets an environment variable for the life of the object.
-class Unset {
+// Sets an environment variable, or unsets it (no value), for the life of the object.
+class ScopedEnv {
 public:
-    explicit Unset(const char* name) : _name(name) {
-        if (const char* v = std::getenv(name)) _value = v;
-        ::unsetenv(name);
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : _name(name) {
+        if (const char* v = std::getenv(name)) _previous = v;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
     }
-    ~Unset() {
-        if (_value) ::setenv(_name, _value->c_str(), 1);
-    }
-    Unset(const Unset&) = delete;
-    Unset& operator=(const Unset&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _value;
-};
-
-// Sets an environment variable for the life of the object.
-class Set {
-public:
-    Set(const char* name, const std::string& value) : _name(name) {
-        if (const char* v = std::getenv(name)) _value = v;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~Set() {
-        if (_value) ::setenv(_name, _value->c_str(), 1);
+    ~ScopedEnv() {
+        if (_previous) ::setenv(_name, _previous->c_str(), 1);
         else ::unsetenv(_name);
     }
-    Set(const Set&) = delete;
-    Set& operator=(const Set&) = delete;
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
     const char* _name;
-    std::optional<std::string> _value;
+    std::optional<std::string> _previous;
 };
 
 std::size_t lines(const std::string& text, const std::string& fragment) {
@@ -74,7 +57,7 @@ TEST(WindowedProgramTest, PlaysAScriptInTheWindowAndSavesScreenshots) {
     // doing so ("Tracer caught signal 11"), which fails the run whatever the game did. The
     // game's own code is leak-checked in-process by the headless and window tests.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    Set noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
     GameProcess game({"--script", "shots.script", "--data-dir", (dir.path() / "data").string(), "--size", "800x450"}, dir.path(), "game");
     ASSERT_EQ(game.wait(), 0) << game.errors();
     if (game.errors().find("cannot open a window") != std::string::npos) GTEST_SKIP() << "the display refused a window";
@@ -89,7 +72,7 @@ TEST(WindowedProgramTest, PlaysAScriptInTheWindowAndSavesScreenshots) {
 
 TEST(WindowedProgramTest, WithoutADisplayItSaysSoOnceAndRunsTheHeadlessDemo) {
     testsupport::ScratchDirectory dir;
-    Unset display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    ScopedEnv display("DISPLAY", std::nullopt), wayland("WAYLAND_DISPLAY", std::nullopt);
     GameProcess game({"--data-dir", (dir.path() / "data").string()}, dir.path(), "game");
     ASSERT_EQ(game.wait(), 0) << game.errors();
     const std::string errors = game.errors();
