@@ -13,12 +13,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace app {
 
@@ -124,6 +126,7 @@ void ScriptRunner::frames(int n) {
     for (int i = 0; i < n; ++i) {
         tickAutoplayer();
         _runtime.frame(dt);
+        if (afterFrame) afterFrame();
     }
 }
 
@@ -199,6 +202,16 @@ ScriptRunner::Result ScriptRunner::runLine(const std::vector<std::string>& t, co
         float s;
         if (!argc(1) || !toSeconds(t[1], s)) return fail("wait needs SECONDS from 0 to 86400");
         frames(framesFor(s, _fps));
+    } else if (cmd == "wait-real") {
+        float s;
+        if (!argc(1) || !toSeconds(t[1], s)) return fail("wait-real needs SECONDS from 0 to 86400");
+        // At the display's pace: a frame every 1/fps seconds, as a player watching would see.
+        const int n = _dryRun ? 0 : framesFor(s, _fps);
+        const auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            std::this_thread::sleep_until(begin + std::chrono::duration<double>(static_cast<double>(i + 1) / _fps));
+        }
     } else if (cmd == "frames") {
         int n;
         if (!argc(1) || !toInt(t[1], n) || n < 0 || n > maxFrames)

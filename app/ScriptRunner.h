@@ -5,6 +5,8 @@
 //
 //   wait SECONDS              run frames for that many seconds of real time (at most a
 //                             day, 86400 s; so is any other duration or frame count)
+//   wait-real SECONDS         the same frames, at most fps of them a real second (as a
+//                             display shows them): at least SECONDS of real time
 //   frames N                  run N frames
 //   press X Y | drag X Y | release X Y
 //                             one pointer event, then one frame
@@ -79,6 +81,7 @@ public:
     std::optional<std::string> textOf(engine::GameObject& object) const;
     nlohmann::ordered_json dump() const;
     std::function<bool(const std::string&)> screenshot; // set when a window exists
+    std::function<void()> afterFrame;                  // after each frame, when set
     // Runs n frames at the script's frame time, the autoplayer (when on) before each.
     void frames(int n);
     // The autoplayer's skill while it plays; nullopt while it is off.

@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 namespace engine {
@@ -281,6 +282,10 @@ void Runtime::loadScene(std::string_view name) {
         return;
     }
     _pendingLoads.push_back({std::string(name), false});
+    if (_switchTiming && _switchStage == SwitchStage::None) {
+        _switchStage = SwitchStage::Asked;
+        _switchAsked = std::chrono::steady_clock::now();
+    }
 }
 
 void Runtime::loadSceneAdditive(std::string_view name) {
@@ -336,6 +341,7 @@ void Runtime::flushSceneLoads() {
     }
     // What the closed scenes freed goes back now, before the new one's first frames.
     HeapPolicy::releaseFreePages();
+    if (_switchStage == SwitchStage::Asked) _switchStage = SwitchStage::Built;
 }
 
 // --- Destruction -----------------------------------------------------------------------
@@ -492,6 +498,13 @@ void Runtime::frame(float realDelta) {
     _audio->update(realDelta);
     if (_drawing) _render->render(*this);
     _input->endFrame();
+    if (_switchStage == SwitchStage::Built) {
+        _switchStage = SwitchStage::None;
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _switchAsked).count();
+        char line[160];
+        std::snprintf(line, sizeof line, "scene %s: first frame after %.1f ms", _scenes.empty() ? "?" : _scenes.front()->name().c_str(), ms);
+        Log::debug(line);
+    }
 
     _phase = FramePhase::Flush;
     flushDestroyed();

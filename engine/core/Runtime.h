@@ -14,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -66,6 +67,10 @@ public:
     // Builds a scene at once (tests and the first scene of the game).
     Scene* loadSceneNow(std::string_view name);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
+    // Off by default. On: one debug line per change of scene (not an additive load), the
+    // real time from the loadScene call (the screen's fade has ended) to the end of the new
+    // scene's first frame, drawn and shown: "scene NAME: first frame after 48.2 ms".
+    void setSwitchTiming(bool on) { _switchTiming = on; }
     Scene* sceneByName(std::string_view name) const;
     // Where objects created outside any scene build go: the first loaded scene.
     Scene& activeScene();
@@ -214,6 +219,9 @@ private:
     int _buildDepth = 0;
     long _physicsSteps = 0;
     bool _startsPending = false;
+    bool _switchTiming = false;
+    enum class SwitchStage { None, Asked, Built } _switchStage = SwitchStage::None;
+    std::chrono::steady_clock::time_point _switchAsked;
 };
 
 } // namespace engine
