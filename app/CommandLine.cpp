@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/render/RenderQuality.h"
 #include "game/career/RosterTable.h"
 
 #include <cerrno>
@@ -50,6 +51,19 @@ bool validate(const CommandLine& c, bool dataDirGiven, std::string& error) {
         error = "--data-dir has no effect with --simulate match: a simulated match never touches saved progress";
         return false;
     }
+    // The helper walks the screens in a hidden window on its own and keeps nothing: it must
+    // not be pointed at anyone's saved progress, nor asked to do anything else.
+    if (c.warmShaders) {
+        if (dataDirGiven) {
+            error = "--data-dir has no effect with --warm-shaders: the warm-up never touches saved progress";
+            return false;
+        }
+        if (c.headless || !c.simulate.empty() || !c.script.empty() || !c.scene.empty()) {
+            error = "--warm-shaders goes with --size and --quality only";
+            return false;
+        }
+    }
+    return true;
     return true;
 }
 
@@ -58,7 +72,8 @@ bool validate(const CommandLine& c, bool dataDirGiven, std::string& error) {
 const char* CommandLine::usage() {
     return "usage: quobble-tennis [--headless] [--seed N] [--data-dir DIR] [--scene NAME] [--fps N] [--script FILE]\n"
            "                      [--size WxH] [--simulate match [--player ALIAS] [--opponent ALIAS] [--venue N] [--skill S]]\n"
-           "                      [--simulate tournament [--player ALIAS] [--venue N] [--skill S] [--tournaments K]]";
+           "                      [--simulate tournament [--player ALIAS] [--venue N] [--skill S] [--tournaments K]]\n"
+           "                      [--quality auto|high|medium|low|lowest] [--time-switches] [--warm-shaders]";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -107,7 +122,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(v) || !number(v, c.tournaments) || c.tournaments < 1 || c.tournaments > 1000) { if (error.empty()) error = "--tournaments needs a number from 1 to 1000"; return std::nullopt; }
         } else if (a == "--skill") {
             if (!value(v) || !floatNumber(v, c.skill) || !(c.skill >= 0 && c.skill <= 1)) { if (error.empty()) error = "--skill needs a number from 0 to 1"; return std::nullopt; }
-        } else {
+        } else if (a == "--quality") {
+            if (!value(c.quality)) return std::nullopt;
+            if (c.quality != engine::RenderQuality::kAuto && !engine::RenderQuality::tierNamed(c.quality)) {
+                error = "--quality knows auto, high, medium, low and lowest";
+                return std::nullopt;
+            }
+        } else if (a == "--time-switches") c.timeSwitches = true;
+        else if (a == "--warm-shaders") c.warmShaders = true;
+        else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }

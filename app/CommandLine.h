@@ -4,6 +4,7 @@
 //                  [--script FILE] [--simulate match [--player ALIAS] [--opponent ALIAS]
 //                  [--venue N] [--skill S]]
 //                  [--simulate tournament [--player ALIAS] [--venue N] [--skill S] [--tournaments K]]
+//                  [--quality TIER] [--time-switches] [--warm-shaders]
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,9 @@ struct CommandLine {
     float skill = 0.7f;
     int tournaments = 1;   // --simulate tournament: how many, one after another
     int width = 1136, height = 640;
+    std::string quality;      // empty: the player's setting; else "auto" or a tier's name
+    bool timeSwitches = false; // a log line per change of scene: how long until its first frame
+    bool warmShaders = false;  // the shader warm-up's helper (ShaderWarmUp, WarmUpTour)
     bool help = false;
 
     // The window's size in pixels, each side.

@@ -4,7 +4,11 @@
 #include "app/ScriptRunner.h"
 #include "app/TournamentSimulation.h"
 #if defined(QT_HAVE_WINDOW)
+#include "app/ShaderWarmUp.h"
+#include "app/WarmUpTour.h"
 #include "app/WindowApp.h"
+#include "engine/platform/glfw/GlfwWindow.h"
+#include "engine/render/gl/GLRenderBackend.h"
 #endif
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -14,6 +18,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/FileSettingsStore.h"
 #include "engine/platform/GameServices.h"
+#include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SettingsStore.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/BrowserStorage.h"
@@ -96,11 +101,17 @@ std::unique_ptr<engine::Runtime> createGame(const CommandLine& cl, const char* a
     const std::filesystem::path dataDir = cl.dataDir.empty() ? engine::BrowserStorage::kDataDirectory : std::filesystem::path(cl.dataDir);
     engine::SettingsStore::setActive(std::make_shared<engine::FileSettingsStore>(dataDir, engine::BrowserStorage::persist));
 #else
-    const std::filesystem::path dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory() : std::filesystem::path(cl.dataDir);
-    engine::SettingsStore::setActive(std::make_shared<engine::FileSettingsStore>(dataDir));
+    if (cl.warmShaders) {
+        // The warm-up keeps nothing and must not take the data directory from the game.
+        engine::SettingsStore::setActive(std::make_shared<engine::MemorySettingsStore>());
+    } else {
+        const std::filesystem::path dataDir = cl.dataDir.empty() ? engine::defaultDataDirectory() : std::filesystem::path(cl.dataDir);
+        engine::SettingsStore::setActive(std::make_shared<engine::FileSettingsStore>(dataDir));
+    }
 #endif
 
     auto rt = std::make_unique<engine::Runtime>(engine::RuntimeConfig{cl.width, cl.height, handheld});
+    rt->setSwitchTiming(cl.timeSwitches);
     rt->resources().setRoot(resourceDirectory(argv0));
     installResourceLoaders(rt->resources());
     game::registerGame(*rt);
@@ -120,7 +131,7 @@ std::unique_ptr<engine::Runtime> createGame(const CommandLine& cl, const char* a
         exitCode = 2;
         return nullptr;
     }
-    if (!cl.headless) installAudio(*rt);
+    if (!cl.headless && !cl.warmShaders) installAudio(*rt);
     return rt;
 }
 
@@ -133,11 +144,20 @@ int runGame(const CommandLine& cl, const char* argv0) {
     if (!game) return exitCode;
     engine::Runtime& rt = *game;
 #if defined(QT_HAVE_WINDOW)
+    if (cl.warmShaders) return WarmUpTour::run(rt, cl);
     if (!cl.headless) {
         std::string why;
         game::ScenePreload::prefetch(rt, scene); // decoded while the window opens
-        if (auto window = WindowApp::open(rt, rt.resources().root(), cl.width, cl.height, why)) {
+        WindowApp::Options options;
+        options.quality = cl.quality;
+        if (auto window = WindowApp::open(rt, rt.resources().root(), cl.width, cl.height, options, why)) {
             rt.loadSceneNow(scene);
+            // The helper starts after the first frame is on screen (ShaderWarmUp).
+            const glm::ivec2 size = window->window().windowSize();
+            ShaderWarmUp warmUp(engine::SettingsStore::active(),
+                                ShaderWarmUp::marker(window->window().glRenderer(), window->window().glVersion(), ShaderWarmUp::rendererHash()),
+                                ShaderWarmUp::helperCommand(size.x, size.y, window->renderer().quality().name()));
+            window->setAfterFrame(&ShaderWarmUp::afterFrameHook, &warmUp);
             return cl.script.empty() ? window->run() : window->runScript(cl.script, cl.fps);
         }
         std::fprintf(stderr, "quobble-tennis: cannot open a window (%s): running the headless demo\n", why.c_str());

@@ -23,9 +23,17 @@ public:
     // The longest frame time the game is stepped with.
     static constexpr float kMaxFrameSeconds = FrameLoop::kMaxFrameSeconds;
 
+    struct Options {
+        bool visible = true;
+        bool vsync = true;
+        std::string quality; // the renderer's tier: empty for the player's setting (GLRenderSettings)
+    };
+
     // Null, with the reason in `error`, when no window can be opened (no display).
     static std::unique_ptr<WindowApp> open(engine::Runtime& runtime, const std::filesystem::path& resourceDirectory, int width,
                                            int height, std::string& error);
+    static std::unique_ptr<WindowApp> open(engine::Runtime& runtime, const std::filesystem::path& resourceDirectory, int width,
+                                           int height, const Options& options, std::string& error);
     // Gives the runtime back a null renderer before the window and its context go.
     ~WindowApp();
     WindowApp(const WindowApp&) = delete;
@@ -36,16 +44,22 @@ public:
     // Plays an automation script in the window; the exit code as in the headless runner.
     int runScript(const std::string& path, int fps);
     bool screenshot(const std::string& pngPath);
+    // Called after each frame the loop or a script runs, with the time on the window's clock.
+    using AfterFrame = void (*)(void* context, double nowSeconds);
+    void setAfterFrame(AfterFrame afterFrame, void* context);
 
     engine::GlfwWindow& window() { return *_window; }
     engine::GLRenderBackend& renderer() { return *_renderer; }
 
 private:
-    WindowApp(engine::Runtime& runtime, std::unique_ptr<engine::GlfwWindow> window, const std::filesystem::path& fonts);
+    WindowApp(engine::Runtime& runtime, std::unique_ptr<engine::GlfwWindow> window, const std::filesystem::path& fonts,
+              const std::string& quality);
 
     engine::Runtime& _runtime;
     std::unique_ptr<engine::GlfwWindow> _window;
     engine::GLRenderBackend* _renderer = nullptr; // owned by the runtime
+    AfterFrame _afterFrame = nullptr;
+    void* _afterFrameContext = nullptr;
 };
 
 } // namespace app

@@ -155,6 +155,22 @@ void GlfwWindow::setFullscreen(bool on) {
 
 double GlfwWindow::time() { return glfwGetTime(); }
 
+std::string GlfwWindow::glRenderer() const {
+    const auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return s ? s : "";
+}
+
+std::string GlfwWindow::glVersion() const {
+    const auto* s = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return s ? s : "";
+}
+
+void GlfwWindow::shutDown() {
+    if (g_open || !g_initialised) return;
+    glfwTerminate();
+    g_initialised = false;
+}
+
 glm::vec2 GlfwWindow::toScreen(double x, double y) const {
     // Cursor positions come in window coordinates from the top left; the runtime wants
     // framebuffer pixels from the bottom left.

@@ -67,6 +67,14 @@ public:
     // Seconds on a monotonic clock.
     static double time();
 
+    // The GL driver behind the context: GL_RENDERER and GL_VERSION.
+    std::string glRenderer() const;
+    std::string glVersion() const;
+
+    // Ends GLFW once the window is gone, unloading the GL driver: for a process about to exit
+    // whose driver's work must reach its disk cache, which the driver completes as it unloads.
+    static void shutDown();
+
     // What the focus and iconify callbacks record; the next poll tells the runtime if the
     // window went to the background or came back (tests drive these).
     void onFocus(bool focused);

@@ -1,0 +1,81 @@
+// Native only: the browser has no processes to start, and its driver no cache to warm.
+#if !defined(__EMSCRIPTEN__)
+
+#include "app/ShaderWarmUp.h"
+
+#include "app/RendererSourceHash.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SettingsStore.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace app {
+
+std::string ShaderWarmUp::marker(std::string_view glRenderer, std::string_view glVersion, std::string_view rendererHash) {
+    std::string m;
+    m.reserve(glRenderer.size() + glVersion.size() + rendererHash.size() + 2);
+    m.append(glRenderer).append("|").append(glVersion).append("|").append(rendererHash);
+    return m;
+}
+
+std::string_view ShaderWarmUp::rendererHash() { return kRendererSourceHash; }
+
+std::vector<std::string> ShaderWarmUp::helperCommand(int width, int height, std::string_view qualityTier) {
+    // The running program itself, whatever it was started as and from where.
+    return {"/proc/self/exe", "--warm-shaders", "--size", std::to_string(width) + "x" + std::to_string(height), "--quality",
+            std::string(qualityTier)};
+}
+
+ShaderWarmUp::ShaderWarmUp(engine::SettingsStore& store, std::string marker, std::vector<std::string> helper)
+    : _store(store), _marker(std::move(marker)), _helper(std::move(helper)) {}
+
+bool ShaderWarmUp::needed() const {
+    if (_store.getString(kSettingKey) == "off") return false;
+    return _store.getString(kMarkerKey) != _marker;
+}
+
+void ShaderWarmUp::afterFrame(double now) {
+    _now = now;
+    if (_outcome == Outcome::Waiting) start(now);
+    if (_outcome != Outcome::Running || now < _nextPoll) return;
+    _nextPoll = now + kPollSeconds;
+    if (_process.poll() != engine::BackgroundProcess::State::Running) finish();
+}
+
+void ShaderWarmUp::start(double now) {
+    if (!needed()) {
+        _outcome = Outcome::NotNeeded;
+        return;
+    }
+    std::string error;
+    if (!_process.start(_helper, error)) {
+        engine::Log::warning("shader warm-up: cannot start (" + error + "); the next launch tries again");
+        _outcome = Outcome::Failed;
+        return;
+    }
+    engine::Log::debug("shader warm-up: started (pid " + std::to_string(_process.pid()) + ")");
+    _outcome = Outcome::Running;
+    _started = now;
+    _nextPoll = now + kPollSeconds;
+}
+
+void ShaderWarmUp::finish() {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f s", _now - _started);
+    if (_process.state() == engine::BackgroundProcess::State::Exited && _process.result() == 0) {
+        _outcome = Outcome::Done;
+        _store.setString(kMarkerKey, _marker);
+        _store.flush();
+        engine::Log::debug(std::string("shader warm-up: done in ") + seconds);
+        return;
+    }
+    _outcome = Outcome::Failed;
+    const bool killed = _process.state() == engine::BackgroundProcess::State::Killed;
+    engine::Log::warning(std::string("shader warm-up: ") + (killed ? "killed by signal " : "exited with code ") +
+                         std::to_string(_process.result()) + " after " + seconds + "; the next launch tries again");
+}
+
+} // namespace app
+
+#endif
