@@ -23,6 +23,22 @@ TEST(CommandLine, ASimulationTakesItsCharactersVenueAndSize) {
     EXPECT_EQ(c->height, 4096);
 }
 
+TEST(CommandLine, TheShaderWarmUpTakesTheWindowsSizeAndTier) {
+    std::string error;
+    const auto c = app::CommandLine::parse({"--warm-shaders", "--size", "800x450", "--quality", "lowest"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_TRUE(c->warmShaders);
+    EXPECT_EQ(c->width, 800);
+    EXPECT_EQ(c->quality, "lowest");
+    // The game itself takes neither unless asked.
+    const auto game = app::CommandLine::parse({"--time-switches"}, error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_FALSE(game->warmShaders);
+    EXPECT_TRUE(game->timeSwitches);
+    EXPECT_EQ(game->quality, "");
+    EXPECT_NE(std::string(app::CommandLine::usage()).find("[--warm-shaders]"), std::string::npos);
+}
+
 struct Refused {
     Args args;
     const char* says;
@@ -41,6 +57,11 @@ TEST(CommandLine, ArgumentsItCannotHonourAreRefusedWithAReason) {
         {{"--data-dir", ""}, "--data-dir needs a directory"},
         {{"--script", ""}, "--script needs a file"},
         {{"--seed"}, "--seed needs a value"},
+        {{"--quality", "ultra"}, "--quality knows auto, high, medium, low and lowest"},
+        {{"--warm-shaders", "--data-dir", "/tmp/x"}, "--data-dir has no effect with --warm-shaders"},
+        {{"--warm-shaders", "--headless"}, "--warm-shaders goes with --size and --quality only"},
+        {{"--script", "a.script", "--warm-shaders"}, "--warm-shaders goes with --size and --quality only"},
+        {{"--warm-shaders", "--simulate", "match"}, "--warm-shaders goes with --size and --quality only"},
     };
     for (const auto& c : cases) {
         std::string error;

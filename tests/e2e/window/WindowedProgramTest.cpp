@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -80,6 +83,48 @@ TEST(WindowedProgramTest, WithoutADisplayItSaysSoOnceAndRunsTheHeadlessDemo) {
     EXPECT_EQ(lines(errors, "running the headless demo"), 1u) << errors;
     // The demo ran: the main menu came up from behind its loader.
     EXPECT_NE(errors.find("changeLoaderAlpha -> 0\n"), std::string::npos) << errors;
+}
+
+// Every file under `root`: its bytes and its last change.
+std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> snapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_directory()) {
+            files[entry.path().string()] = {"(directory)", entry.last_write_time()};
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] = {std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                                        std::filesystem::last_write_time(entry.path())};
+    }
+    return files;
+}
+
+TEST(WindowedProgramTest, TheShaderWarmUpWalksTheScreensAndLeavesThePlayersDataAlone) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    testsupport::ScratchDirectory dir;
+    // Where the helper would find the player's data if it looked: settings, a save, a lock.
+    const auto data = dir.path() / "xdg" / "quobble-tennis";
+    std::filesystem::create_directories(data);
+    {
+        std::ofstream prefs(data / "prefs.json");
+        prefs << R"({"graphicsQuality":"low","save":"{\"level\":2}","shaderWarmUp":"on"})";
+    }
+    const auto before = snapshot(dir.path() / "xdg");
+    std::filesystem::create_directories(dir.path() / "cache");
+    ScopedEnv xdg("XDG_DATA_HOME", (dir.path() / "xdg").string());
+    ScopedEnv cache("MESA_SHADER_CACHE_DIR", (dir.path() / "cache").string());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    ScopedEnv noLeakCheck("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0");
+    GameProcess helper({"--warm-shaders", "--size", "800x450", "--quality", "medium"}, dir.path(), "helper");
+    // 0: it reached the end of its tour (the tour says where it lost its way otherwise).
+    ASSERT_EQ(helper.wait(), 0) << helper.errors();
+    EXPECT_EQ(snapshot(dir.path() / "xdg"), before);
+    EXPECT_EQ(helper.errors().find("prefs.json"), std::string::npos) << helper.errors();
+    // What the driver compiled on the way is in its disk cache for the game.
+    if (!std::getenv("MESA_SHADER_CACHE_DISABLE")) {
+        EXPECT_FALSE(std::filesystem::is_empty(dir.path() / "cache"));
+    }
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+// When the game starts the shader warm-up and when it keeps the marker that stops the next
+// launch from starting it again. Real programs stand in for the helper (/bin/true succeeds,
+// /bin/false fails, a sleep is killed), started and reaped through the real process path.
+#include "app/ShaderWarmUp.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/MemorySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace shader_warm_up_test {
+
+using app::ShaderWarmUp;
+using Outcome = ShaderWarmUp::Outcome;
+
+const std::string kHere = ShaderWarmUp::marker("llvmpipe (LLVM 15.0.6, 256 bits)", "OpenGL ES 3.2 Mesa 22.3.6", "c2b8f195df247501");
+
+// One launch: frames go by a second apart until the helper is done with.
+Outcome launch(engine::SettingsStore& store, const std::vector<std::string>& helper, const std::string& marker = kHere) {
+    ShaderWarmUp warmUp(store, marker, helper);
+    double now = 0;
+    warmUp.afterFrame(now);
+    for (int i = 0; i < 500 && warmUp.outcome() == Outcome::Running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        warmUp.afterFrame(now += ShaderWarmUp::kPollSeconds);
+    }
+    return warmUp.outcome();
+}
+
+TEST(ShaderWarmUp, RunsUntilAHelperSucceedsForThisDriverAndBuild) {
+    engine::LogCapture quiet;
+    struct Case {
+        const char* stored;  // the marker kept by an earlier launch (null: none)
+        const char* setting; // "shaderWarmUp" (null: not set)
+        Outcome outcome;
+    } cases[] = {
+        {nullptr, nullptr, Outcome::Done},
+        {kHere.c_str(), nullptr, Outcome::NotNeeded},
+        {"llvmpipe (LLVM 14.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|c2b8f195df247501", nullptr, Outcome::Done},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 23.0.0|c2b8f195df247501", nullptr, Outcome::Done},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|0000000000000000", nullptr, Outcome::Done},
+        {nullptr, "off", Outcome::NotNeeded},
+        {"another driver", "off", Outcome::NotNeeded},
+        {nullptr, "on", Outcome::Done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(no marker)") + " / " + (c.setting ? c.setting : "(no setting)"));
+        engine::MemorySettingsStore store;
+        if (c.stored) store.setString(ShaderWarmUp::kMarkerKey, c.stored);
+        if (c.setting) store.setString(ShaderWarmUp::kSettingKey, c.setting);
+        const std::string before = store.getString(ShaderWarmUp::kMarkerKey);
+        EXPECT_EQ(launch(store, {"/bin/true"}), c.outcome);
+        if (c.outcome == Outcome::Done) {
+            EXPECT_EQ(store.getString(ShaderWarmUp::kMarkerKey), kHere);
+            EXPECT_EQ(store.flushCount(), 1); // kept on disk at once, not at the game's next save
+            EXPECT_EQ(launch(store, {"/bin/true"}), Outcome::NotNeeded) << "the next launch";
+        } else {
+            EXPECT_EQ(store.getString(ShaderWarmUp::kMarkerKey), before);
+            EXPECT_EQ(store.flushCount(), 0);
+        }
+    }
+}
+
+TEST(ShaderWarmUp, AHelperThatFailsOrIsKilledLeavesNoMarkerAndTheNextLaunchTriesAgain) {
+    engine::LogCapture log;
+    const std::vector<std::string> helpers[] = {
+        {"/bin/false"},
+        {"/bin/sh", "-c", "kill -9 $$"},
+        {"/nonexistent/quobble-tennis", "--warm-shaders"},
+    };
+    for (const auto& helper : helpers) {
+        SCOPED_TRACE(helper.back());
+        engine::MemorySettingsStore store;
+        EXPECT_EQ(launch(store, helper), Outcome::Failed);
+        EXPECT_FALSE(store.hasKey(ShaderWarmUp::kMarkerKey));
+        EXPECT_EQ(launch(store, {"/bin/true"}), Outcome::Done) << "the next launch";
+    }
+    EXPECT_EQ(log.count("the next launch tries again"), 3u);
+}
+
+TEST(ShaderWarmUp, AGameThatQuitsFirstEndsTheHelperAndKeepsNoMarker) {
+    engine::LogCapture quiet;
+    engine::MemorySettingsStore store;
+    pid_t helper = -1;
+    {
+        ShaderWarmUp warmUp(store, kHere, {"/bin/sleep", "30"});
+        warmUp.afterFrame(0);
+        ASSERT_EQ(warmUp.outcome(), Outcome::Running);
+        helper = warmUp.helper().pid();
+        warmUp.afterFrame(0.5); // asks the system only once a second: still running
+        EXPECT_EQ(warmUp.outcome(), Outcome::Running);
+    }
+    EXPECT_NE(::kill(helper, 0), 0) << "ended and reaped";
+    EXPECT_FALSE(store.hasKey(ShaderWarmUp::kMarkerKey));
+}
+
+TEST(ShaderWarmUp, TheHelperIsThisProgramInWarmUpModeAtTheWindowsSizeAndTier) {
+    EXPECT_EQ(ShaderWarmUp::helperCommand(1136, 640, "medium"),
+              (std::vector<std::string>{"/proc/self/exe", "--warm-shaders", "--size", "1136x640", "--quality", "medium"}));
+    EXPECT_EQ(ShaderWarmUp::rendererHash().size(), 16u);
+}
+
+} // namespace shader_warm_up_test
