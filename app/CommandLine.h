@@ -28,7 +28,7 @@ struct CommandLine {
     int tournaments = 1;   // --simulate tournament: how many, one after another
     int width = 1136, height = 640;
     std::string quality;      // empty: the player's setting; else "auto" or a tier's name
-    bool timeSwitches = false; // a log line per change of scene: how long until its first frame
+    bool timeSwitches = false; // log lines: the first frame's time, and each change of scene's to its first frame
     bool warmShaders = false;  // the shader warm-up's helper (ShaderWarmUp, WarmUpTour)
     bool help = false;
 

@@ -34,6 +34,7 @@
 #include "engine/audio/openal/OpenALBackend.h"
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -93,6 +94,30 @@ int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
 }
 } // namespace
 
+#if defined(QT_HAVE_WINDOW)
+namespace {
+// After each frame of the windowed game: the shader warm-up's turn and, with --time-switches,
+// one line for the first frame (the warm-up must not delay it: it starts after it).
+struct WindowedFrames {
+    ShaderWarmUp& warmUp;
+    std::chrono::steady_clock::time_point began;
+    bool timeFirst;
+
+    static void after(void* context, double now) {
+        auto& self = *static_cast<WindowedFrames*>(context);
+        if (self.timeFirst) {
+            self.timeFirst = false;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - self.began).count();
+            char line[96];
+            std::snprintf(line, sizeof line, "first frame on screen %.1f ms after the game began", ms);
+            engine::Log::debug(line);
+        }
+        self.warmUp.afterFrame(now);
+    }
+};
+} // namespace
+#endif
+
 std::unique_ptr<engine::Runtime> createGame(const CommandLine& cl, const char* argv0, bool handheld, std::string& scene,
                                             int& exitCode) {
     engine::Random::seed(cl.seed);
@@ -136,6 +161,7 @@ std::unique_ptr<engine::Runtime> createGame(const CommandLine& cl, const char* a
 }
 
 int runGame(const CommandLine& cl, const char* argv0) {
+    [[maybe_unused]] const auto began = std::chrono::steady_clock::now();
     if (cl.simulate == "match") return runMatchSimulation(cl);
     if (cl.simulate == "tournament") return runTournamentSimulation(cl);
     std::string scene;
@@ -157,7 +183,8 @@ int runGame(const CommandLine& cl, const char* argv0) {
             ShaderWarmUp warmUp(engine::SettingsStore::active(),
                                 ShaderWarmUp::marker(window->window().glRenderer(), window->window().glVersion(), ShaderWarmUp::rendererHash()),
                                 ShaderWarmUp::helperCommand(size.x, size.y, window->renderer().quality().name()));
-            window->setAfterFrame(&ShaderWarmUp::afterFrameHook, &warmUp);
+            WindowedFrames frames{warmUp, began, cl.timeSwitches};
+            window->setAfterFrame(&WindowedFrames::after, &frames);
             return cl.script.empty() ? window->run() : window->runScript(cl.script, cl.fps);
         }
         std::fprintf(stderr, "quobble-tennis: cannot open a window (%s): running the headless demo\n", why.c_str());

@@ -49,8 +49,6 @@ public:
     // After each frame: the first call starts the helper when needed, later ones reap it and
     // keep the marker when it succeeded.
     void afterFrame(double nowSeconds);
-    // For the window loop: void(void* self, double now).
-    static void afterFrameHook(void* self, double nowSeconds) { static_cast<ShaderWarmUp*>(self)->afterFrame(nowSeconds); }
 
     enum class Outcome { Waiting, NotNeeded, Running, Done, Failed };
     Outcome outcome() const { return _outcome; }

@@ -22,7 +22,7 @@ namespace app {
 class WarmUpTour {
 public:
     // Game frames a second the tour is stepped at.
-    static constexpr int kFps = 10;
+    static constexpr int kFps = 4;
 
     // The runtime as createGame set it up for --warm-shaders. The process's exit code: 0 when
     // every screen was drawn, 1 when the tour lost its way, 3 without a window.

@@ -74,10 +74,19 @@ printf '%-22s %12s %12s\n' scene "warm-up on" "warm-up off"
 for scene in "${scenes[@]}"; do
     printf '%-22s %12s %12s\n' "$scene" "$(value on "$scene" | median)" "$(value off "$scene" | median)"
 done
-done_at=$(for run in $(seq "$runs"); do sed -n 's/^shader warm-up: done in \([0-9.]*\) s$/\1/p' "$work/on-$run/log"; done | median)
-echo "warm-up done after (s from the main menu's first frame): $done_at"
-stepped=$(cat "$work"/*/log | grep -c "renderer: quality" || true)
-echo "quality changes logged across all runs: $stepped"
+first() { for run in $(seq "$runs"); do sed -n 's/^first frame on screen \([0-9.]*\) ms after the game began$/\1/p' "$work/$1-$run/log"; done; }
+printf '%-22s %12s %12s\n' "(main menu's start)" "$(first on | median)" "$(first off | median)"
+steps() { cat "$work/$1"-*/log | grep -c "renderer: quality .* -> " || true; }
+printf '%-22s %12s %12s\n' "(tier changes, all)" "$(steps on)" "$(steps off)"
+
+# The helper alone on an empty cache: how long a first launch's warm-up takes in all.
+for run in $(seq "$runs"); do
+    cache=$(mktemp -d -p "$work")
+    begin=$(date +%s.%N)
+    MESA_SHADER_CACHE_DIR=$cache xvfb-run -a -s "-screen 0 1280x720x24" "$game" --warm-shaders --quality high >/dev/null 2>&1 ||
+        echo "the warm-up failed" >&2
+    awk -v end="$(date +%s.%N)" -v begin="$begin" 'BEGIN {print end - begin}'
+done | median | xargs printf 'the warm-up alone (empty cache, own display, ordinary priority): %.1f s\n'
 
 if [[ -x $frame ]]; then
     echo

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 struct ScriptRunnerTest : ::testing::Test {
@@ -31,6 +33,15 @@ TEST_F(ScriptRunnerTest, CommandsRunAndTimePasses) {
     const auto r = runner.runText("# a comment\n\nwait 0.5\nframes 30\nexpect-scene menu\nexpect-text Title Quobble Tennis\nlog hello\n");
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_NEAR(rt.time().realtimeSinceStartup, 1.0, 1e-3);
+}
+
+TEST_F(ScriptRunnerTest, WaitRealRunsTheSameFramesAtTheDisplaysPace) {
+    const auto begin = std::chrono::steady_clock::now();
+    const auto r = runner.runText("wait-real 0.25\n");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(rt.time().realtimeSinceStartup, 0.25, 1e-3);
+    EXPECT_GE(seconds, 0.24);
 }
 
 TEST_F(ScriptRunnerTest, TheScreenChangesSizeAndTheApplicationGoesAwayAndBack) {
@@ -62,6 +73,7 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheirNumberAndAMessage) {
         {"frames 1\nfly away\n", 2, "unknown command \"fly\""},
         {"wait soon\n", 1, "wait needs SECONDS"},
         {"wait -1\n", 1, "wait needs SECONDS"},
+        {"wait-real 1e9\n", 1, "wait-real needs SECONDS from 0 to 86400"},
         {"press 10\n", 1, "press needs X Y"},
         {"swipe 1 2 3 4\n", 1, "swipe needs X1 Y1 X2 Y2 SECONDS"},
         {"key enter\n", 1, "key knows only \"escape\""},

@@ -312,4 +312,24 @@ TEST_F(LifecycleTest, UnknownSceneLogsOneErrorAndLeavesTheSceneRunning) {
     EXPECT_NE(rt.find("gui"), nullptr);
 }
 
+TEST_F(LifecycleTest, ATimedChangeOfSceneIsToldOnceAtTheNewScenesFirstFrame) {
+    rt.registerScene("menu", [](Scene& s) { s.createObject("menu"); });
+    rt.registerScene("game", [](Scene& s) { s.createObject("gui"); });
+    rt.registerScene("field", [](Scene& s) { s.createObject("Field"); });
+    rt.loadSceneNow("menu");
+    LogCapture log;
+    rt.loadScene("game"); // off by default
+    rt.runFrames(3, 0.01f);
+    EXPECT_EQ(log.count("first frame after"), 0u);
+    rt.setSwitchTiming(true);
+    rt.loadScene("menu");
+    rt.frame(0.01f); // the old scene's last frame: the new one is built at its end
+    EXPECT_EQ(log.count("first frame after"), 0u);
+    rt.frame(0.01f);
+    EXPECT_EQ(log.count("scene menu: first frame after "), 1u);
+    rt.loadSceneAdditive("field"); // adds to the open scene: no change of scene
+    rt.runFrames(3, 0.01f);
+    EXPECT_EQ(log.count("first frame after"), 1u);
+}
+
 } // namespace
