@@ -92,10 +92,8 @@ int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
     }
     return 0;
 }
-} // namespace
 
 #if defined(QT_HAVE_WINDOW)
-namespace {
 // After each frame of the windowed game: the shader warm-up's turn and, with --time-switches,
 // one line for the first frame (the warm-up must not delay it: it starts after it).
 struct WindowedFrames {
@@ -115,8 +113,8 @@ struct WindowedFrames {
         self.warmUp.afterFrame(now);
     }
 };
-} // namespace
 #endif
+} // namespace
 
 std::unique_ptr<engine::Runtime> createGame(const CommandLine& cl, const char* argv0, bool handheld, std::string& scene,
                                             int& exitCode) {
