@@ -178,9 +178,10 @@ int runGame(const CommandLine& cl, const char* argv0) {
             rt.loadSceneNow(scene);
             // The helper starts after the first frame is on screen (ShaderWarmUp).
             const glm::ivec2 size = window->window().windowSize();
+            const std::string tier = window->renderer().quality().name();
             ShaderWarmUp warmUp(engine::SettingsStore::active(),
                                 ShaderWarmUp::marker(window->window().glRenderer(), window->window().glVersion(), ShaderWarmUp::rendererHash()),
-                                ShaderWarmUp::helperCommand(size.x, size.y, window->renderer().quality().name()));
+                                tier, ShaderWarmUp::helperCommand(size.x, size.y, tier));
             WindowedFrames frames{warmUp, began, cl.timeSwitches};
             window->setAfterFrame(&WindowedFrames::after, &frames);
             return cl.script.empty() ? window->run() : window->runScript(cl.script, cl.fps);

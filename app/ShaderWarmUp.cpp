@@ -12,6 +12,24 @@
 
 namespace app {
 
+namespace {
+// The tiers a stored marker lists when it names this driver and build; empty otherwise.
+std::string_view warmedTiers(std::string_view stored, std::string_view key) {
+    if (stored.size() <= key.size() || stored.substr(0, key.size()) != key || stored[key.size()] != '|') return {};
+    return stored.substr(key.size() + 1);
+}
+
+bool lists(std::string_view tiers, std::string_view tier) {
+    while (!tiers.empty()) {
+        const auto comma = tiers.find(',');
+        if (tiers.substr(0, comma) == tier) return true;
+        if (comma == std::string_view::npos) break;
+        tiers.remove_prefix(comma + 1);
+    }
+    return false;
+}
+} // namespace
+
 std::string ShaderWarmUp::marker(std::string_view glRenderer, std::string_view glVersion, std::string_view rendererHash) {
     std::string m;
     m.reserve(glRenderer.size() + glVersion.size() + rendererHash.size() + 2);
@@ -27,12 +45,12 @@ std::vector<std::string> ShaderWarmUp::helperCommand(int width, int height, std:
             std::string(qualityTier)};
 }
 
-ShaderWarmUp::ShaderWarmUp(engine::SettingsStore& store, std::string marker, std::vector<std::string> helper)
-    : _store(store), _marker(std::move(marker)), _helper(std::move(helper)) {}
+ShaderWarmUp::ShaderWarmUp(engine::SettingsStore& store, std::string marker, std::string tier, std::vector<std::string> helper)
+    : _store(store), _marker(std::move(marker)), _tier(std::move(tier)), _helper(std::move(helper)) {}
 
 bool ShaderWarmUp::needed() const {
     if (_store.getString(kSettingKey) == "off") return false;
-    return _store.getString(kMarkerKey) != _marker;
+    return !lists(warmedTiers(_store.getString(kMarkerKey), _marker), _tier);
 }
 
 void ShaderWarmUp::afterFrame(double now) {
@@ -65,7 +83,12 @@ void ShaderWarmUp::finish() {
     std::snprintf(seconds, sizeof seconds, "%.1f s", _now - _started);
     if (_process.state() == engine::BackgroundProcess::State::Exited && _process.result() == 0) {
         _outcome = Outcome::Done;
-        _store.setString(kMarkerKey, _marker);
+        const std::string stored = _store.getString(kMarkerKey);
+        const std::string_view tiers = warmedTiers(stored, _marker);
+        std::string value = _marker + "|";
+        if (!tiers.empty()) value.append(tiers).append(",");
+        value += _tier;
+        _store.setString(kMarkerKey, value);
         _store.flush();
         engine::Log::debug(std::string("shader warm-up: done in ") + seconds);
         return;

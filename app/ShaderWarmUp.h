@@ -7,9 +7,12 @@
 // warm-up mode (WarmUpTour) at low priority: a hidden window walks the screens a new player
 // meets next, and by the time the player gets there the driver finds them in its cache.
 //
-// It runs once per driver and build: when the helper exits 0 the game keeps a marker in the
-// settings store naming the driver (GL_RENDERER, GL_VERSION) and the renderer's sources;
-// another driver or another renderer warms again. A helper that fails or is killed leaves
+// It runs once per driver, build and quality tier: when the helper exits 0 the game keeps a
+// marker in the settings store naming the driver (GL_RENDERER, GL_VERSION), the renderer's
+// sources and the tiers warmed ("KEY|high,low"); another driver or another renderer warms
+// again, and so does a start at a tier not warmed yet (the automatic choice the last run
+// settled on): a tier draws into other framebuffers (multisampled or not), so its variants
+// are others. A helper that fails or is killed leaves
 // no marker, so the next launch tries again. The setting "shaderWarmUp" = "off" turns it
 // off. Only the game writes the marker: the helper never opens the player's settings.
 //
@@ -34,17 +37,18 @@ public:
     static constexpr std::string_view kMarkerKey = "shaderWarmUpDone";
     static constexpr double kPollSeconds = 1.0;
 
-    // The marker's value for a driver and a build of the renderer.
+    // What the marker names first: a driver and a build of the renderer.
     static std::string marker(std::string_view glRenderer, std::string_view glVersion, std::string_view rendererHash);
     // This build's renderer (its shaders and the code that picks their variants), hashed.
     static std::string_view rendererHash();
     // The helper's command line: this very program in warm-up mode, the window's size and tier.
     static std::vector<std::string> helperCommand(int width, int height, std::string_view qualityTier);
 
-    // `store` outlives this object. `helper` is started as given (argv[0] a path).
-    ShaderWarmUp(engine::SettingsStore& store, std::string marker, std::vector<std::string> helper);
+    // `store` outlives this object. `helper` is started as given (argv[0] a path) and warms
+    // the quality tier named `tier`.
+    ShaderWarmUp(engine::SettingsStore& store, std::string marker, std::string tier, std::vector<std::string> helper);
 
-    // Not switched off, and no marker for this driver and build.
+    // Not switched off, and no marker for this driver, build and tier.
     bool needed() const;
     // After each frame: the first call starts the helper when needed, later ones reap it and
     // keep the marker when it succeeded.
@@ -60,6 +64,7 @@ private:
 
     engine::SettingsStore& _store;
     std::string _marker;
+    std::string _tier;
     std::vector<std::string> _helper;
     engine::BackgroundProcess _process;
     Outcome _outcome = Outcome::Waiting;

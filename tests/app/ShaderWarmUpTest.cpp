@@ -21,9 +21,9 @@ using Outcome = ShaderWarmUp::Outcome;
 
 const std::string kHere = ShaderWarmUp::marker("llvmpipe (LLVM 15.0.6, 256 bits)", "OpenGL ES 3.2 Mesa 22.3.6", "c2b8f195df247501");
 
-// One launch: frames go by a second apart until the helper is done with.
-Outcome launch(engine::SettingsStore& store, const std::vector<std::string>& helper, const std::string& marker = kHere) {
-    ShaderWarmUp warmUp(store, marker, helper);
+// One launch at a tier: frames go by a second apart until the helper is done with.
+Outcome launch(engine::SettingsStore& store, const std::vector<std::string>& helper, const char* tier = "high") {
+    ShaderWarmUp warmUp(store, kHere, tier, helper);
     double now = 0;
     warmUp.afterFrame(now);
     for (int i = 0; i < 500 && warmUp.outcome() == Outcome::Running; ++i) {
@@ -33,36 +33,39 @@ Outcome launch(engine::SettingsStore& store, const std::vector<std::string>& hel
     return warmUp.outcome();
 }
 
-TEST(ShaderWarmUp, RunsUntilAHelperSucceedsForThisDriverAndBuild) {
+TEST(ShaderWarmUp, RunsUntilAHelperSucceedsForThisDriverBuildAndTier) {
     engine::LogCapture quiet;
+    const std::string here = kHere + "|";
     struct Case {
-        const char* stored;  // the marker kept by an earlier launch (null: none)
+        std::string stored;  // the marker kept by earlier launches (empty: none)
         const char* setting; // "shaderWarmUp" (null: not set)
-        Outcome outcome;
+        Outcome outcome;     // of a launch at the high tier
+        std::string after;   // the marker then
     } cases[] = {
-        {nullptr, nullptr, Outcome::Done},
-        {kHere.c_str(), nullptr, Outcome::NotNeeded},
-        {"llvmpipe (LLVM 14.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|c2b8f195df247501", nullptr, Outcome::Done},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 23.0.0|c2b8f195df247501", nullptr, Outcome::Done},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|0000000000000000", nullptr, Outcome::Done},
-        {nullptr, "off", Outcome::NotNeeded},
-        {"another driver", "off", Outcome::NotNeeded},
-        {nullptr, "on", Outcome::Done},
+        {"", nullptr, Outcome::Done, here + "high"},
+        {here + "high", nullptr, Outcome::NotNeeded, here + "high"},
+        {here + "low,high", nullptr, Outcome::NotNeeded, here + "low,high"},
+        {here + "medium", nullptr, Outcome::Done, here + "medium,high"},
+        {here + "highest", nullptr, Outcome::Done, here + "highest,high"},
+        {kHere, nullptr, Outcome::Done, here + "high"},
+        {"llvmpipe (LLVM 14.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|c2b8f195df247501|high", nullptr, Outcome::Done, here + "high"},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 23.0.0|c2b8f195df247501|high", nullptr, Outcome::Done, here + "high"},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|0000000000000000|high", nullptr, Outcome::Done, here + "high"},
+        {"", "off", Outcome::NotNeeded, ""},
+        {"another driver|high", "off", Outcome::NotNeeded, "another driver|high"},
+        {"", "on", Outcome::Done, here + "high"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.stored ? c.stored : "(no marker)") + " / " + (c.setting ? c.setting : "(no setting)"));
+        SCOPED_TRACE((c.stored.empty() ? std::string("(no marker)") : c.stored) + " / " + (c.setting ? c.setting : "(no setting)"));
         engine::MemorySettingsStore store;
-        if (c.stored) store.setString(ShaderWarmUp::kMarkerKey, c.stored);
+        if (!c.stored.empty()) store.setString(ShaderWarmUp::kMarkerKey, c.stored);
         if (c.setting) store.setString(ShaderWarmUp::kSettingKey, c.setting);
-        const std::string before = store.getString(ShaderWarmUp::kMarkerKey);
         EXPECT_EQ(launch(store, {"/bin/true"}), c.outcome);
+        EXPECT_EQ(store.getString(ShaderWarmUp::kMarkerKey), c.after);
+        // Kept on disk at once, not at the game's next save.
+        EXPECT_EQ(store.flushCount(), c.outcome == Outcome::Done ? 1 : 0);
         if (c.outcome == Outcome::Done) {
-            EXPECT_EQ(store.getString(ShaderWarmUp::kMarkerKey), kHere);
-            EXPECT_EQ(store.flushCount(), 1); // kept on disk at once, not at the game's next save
             EXPECT_EQ(launch(store, {"/bin/true"}), Outcome::NotNeeded) << "the next launch";
-        } else {
-            EXPECT_EQ(store.getString(ShaderWarmUp::kMarkerKey), before);
-            EXPECT_EQ(store.flushCount(), 0);
         }
     }
 }
@@ -89,7 +92,7 @@ TEST(ShaderWarmUp, AGameThatQuitsFirstEndsTheHelperAndKeepsNoMarker) {
     engine::MemorySettingsStore store;
     pid_t helper = -1;
     {
-        ShaderWarmUp warmUp(store, kHere, {"/bin/sleep", "30"});
+        ShaderWarmUp warmUp(store, kHere, "high", {"/bin/sleep", "30"});
         warmUp.afterFrame(0);
         ASSERT_EQ(warmUp.outcome(), Outcome::Running);
         helper = warmUp.helper().pid();
