@@ -67,7 +67,7 @@ double steadySeconds() {
 struct GLRenderBackend::Parts {
     Parts(const GLRenderSettings& s, const RenderQuality& q)
         : targets(gl::softwareRenderer()),
-          shadow(q.shadowMapSize),
+          shadow(q.shadowMapSize, gl::softwareRenderer()),
           fontTexture((loadFonts(s.fontDirectory), fonts)),
           meshPass(textures.anisotropy()),
           effects(quads, textures, fonts, fontTexture),
