@@ -66,7 +66,8 @@ double steadySeconds() {
 // Built in this order (and torn down in reverse) with the context current.
 struct GLRenderBackend::Parts {
     Parts(const GLRenderSettings& s, const RenderQuality& q)
-        : shadow(q.shadowMapSize),
+        : targets(gl::softwareRenderer()),
+          shadow(q.shadowMapSize, gl::softwareRenderer()),
           fontTexture((loadFonts(s.fontDirectory), fonts)),
           meshPass(textures.anisotropy()),
           effects(quads, textures, fonts, fontTexture),

@@ -46,6 +46,7 @@ void MeshPass::Program::locate() {
     groundAmbient = s.uniform("uGroundAmbient");
     glossiness = s.uniform("uGlossiness");
     shadowTexel = s.uniform("uShadowTexel");
+    shadowShare = s.uniform("uShadowShare");
     fogColor = s.uniform("uFogColor");
     fog = s.uniform("uFog");
     s.setSampler("uMainTexture", 0);
@@ -195,8 +196,10 @@ void MeshPass::begin(Program& p, const CameraView& c) {
     if (_shadowed) {
         const glm::mat4 m = _shadowMap->textureMatrix();
         glUniformMatrix4fv(p.lightMatrix, 1, GL_FALSE, glm::value_ptr(m));
-        const float texel = 1.0f / static_cast<float>(_shadowMap->size());
+        const float texel = 1.0f / static_cast<float>(_shadowMap->storedSize());
         glUniform2f(p.shadowTexel, texel, texel);
+        const float share = _shadowMap->storedShare();
+        glUniform2f(p.shadowShare, share, share);
         glUniform1f(p.normalOffset, _shadowMap->texelWorldSize() * 1.5f);
     }
 }

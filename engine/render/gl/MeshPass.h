@@ -51,7 +51,7 @@ private:
         GlShader shader;
         GLint model = -1, normalMatrix = -1, viewProjection = -1, lightMatrix = -1, textureScale = -1, normalOffset = -1;
         GLint color = -1, cameraPosition = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1;
-        GLint glossiness = -1, shadowTexel = -1, fogColor = -1, fog = -1;
+        GLint glossiness = -1, shadowTexel = -1, shadowShare = -1, fogColor = -1, fog = -1;
         void locate();
     };
     struct ShadowProgram {

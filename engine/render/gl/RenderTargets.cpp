@@ -94,7 +94,7 @@ void RenderTargets::ensure(glm::ivec2 size, int samples, glm::ivec2 screen) {
         check("glow");
     }
     _finalTexture = colorTexture(screen);
-    _finalFramebuffer = framebufferFor(_finalTexture, 0);
+    _finalFramebuffer = framebufferFor(_finalTexture, _shareDepth && samples == 0 && size == screen ? _depth : 0);
     check("final");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

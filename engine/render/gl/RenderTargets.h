@@ -16,7 +16,11 @@ namespace engine::gl {
 
 class RenderTargets {
 public:
-    RenderTargets() = default;
+    // With `shareDepth` the final picture, when it is the scene's size and single-sampled,
+    // takes the scene's depth buffer too (untouched: what draws there tests no depth). A
+    // rasteriser that compiles the target's layout into each shader then draws the UI into
+    // both pictures with one compiled shader instead of two.
+    explicit RenderTargets(bool shareDepth = false) : _shareDepth(shareDepth) {}
     ~RenderTargets();
     RenderTargets(const RenderTargets&) = delete;
     RenderTargets& operator=(const RenderTargets&) = delete;
@@ -49,6 +53,7 @@ public:
 private:
     void release();
 
+    bool _shareDepth = false;
     glm::ivec2 _size{0}, _halfSize{0}, _screen{0};
     int _samples = -1;
     GLuint _msaaFramebuffer = 0, _msaaColor = 0, _depth = 0;

@@ -42,7 +42,8 @@ uniform vec3 uSunColor;         // linear, with intensity
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform float uGlossiness;
-uniform vec2 uShadowTexel;
+uniform vec2 uShadowTexel;     // of the map's texture
+uniform vec2 uShadowShare;     // of the map's texture its texels take
 uniform vec3 uFogColor;
 uniform vec2 uFog;              // start distance, 1 / range
 in vec3 vWorld;
@@ -67,16 +68,17 @@ float sunShadow() {
 #ifdef SHADOWS
     vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 q = p.xy * uShadowShare;
 #ifdef SOFT_SHADOWS
     // Four filtered taps a texel and a half apart: a soft edge, as a sun's shadow has.
     vec2 t = uShadowTexel * 1.5;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z));
+    float s = texture(uShadowMap, vec3(q + vec2(-t.x, -t.y), p.z));
+    s += texture(uShadowMap, vec3(q + vec2(t.x, -t.y), p.z));
+    s += texture(uShadowMap, vec3(q + vec2(-t.x, t.y), p.z));
+    s += texture(uShadowMap, vec3(q + vec2(t.x, t.y), p.z));
     s *= 0.25;
 #else
-    float s = texture(uShadowMap, p);
+    float s = texture(uShadowMap, vec3(q, p.z));
 #endif
     // Fades out towards the edge of the map rather than ending in a line.
     vec2 edge = min(p.xy, 1.0 - p.xy);

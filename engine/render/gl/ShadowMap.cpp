@@ -71,7 +71,7 @@ ShadowFit fitShadow(const CameraProjection& camera, const glm::vec3& toLight, fl
 
 // The smallest map until the first fit says how many texels it needs: a full-size one
 // made first and dropped at once would still count in the process's peak memory.
-ShadowMap::ShadowMap(int size) {
+ShadowMap::ShadowMap(int size, bool oddStorage) : _oddStorage(oddStorage) {
     resize(size);
     reallocate(256);
 }
@@ -96,12 +96,16 @@ void ShadowMap::destroy() {
 
 void ShadowMap::create(int size) {
     _size = size;
+    const bool powerOfTwo = (size & (size - 1)) == 0;
+    _stored = _oddStorage && powerOfTwo ? size + 1 : size;
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     // Sixteen bits hold the depth of a map fitted round the court finely enough (a texel's
     // depth step is about a millimetre) at half the memory of 24 (stored in 32): up to 8 MB
     // less for the largest map on a CPU rasteriser, where GPU memory is the process's.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    // The texel beyond a power-of-two map (see oddStorage) is cleared with the rest, so it
+    // reads "lit", as the fade towards the map's edge does there anyway.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, _stored, _stored, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

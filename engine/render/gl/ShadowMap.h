@@ -37,8 +37,12 @@ ShadowFit fitShadow(const CameraProjection& camera, const glm::vec3& toLight, fl
 
 class ShadowMap {
 public:
-    // `size` texels square, within what the GPU allows (and no less than 256).
-    explicit ShadowMap(int size);
+    // `size` texels square, within what the GPU allows (and no less than 256). With
+    // `oddStorage` a map whose side is a power of two is stored a texel wider and taller:
+    // a rasteriser that compiles into every shader reading a texture whether its sides are
+    // powers of two would otherwise compile every shadowed program again each time the
+    // fit moves between, say, 1216 and 2048 texels.
+    explicit ShadowMap(int size, bool oddStorage = false);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
@@ -54,8 +58,12 @@ public:
     glm::mat4 textureMatrix() const;
     float texelWorldSize() const { return _texelWorld; }
     int size() const { return _size; }
+    // The texture's side (size() or a texel more), and the share of it the map's texels
+    // take, by which the receivers scale their lookups.
+    int storedSize() const { return _stored; }
+    float storedShare() const { return static_cast<float>(_size) / static_cast<float>(_stored); }
     GLuint texture() const { return _texture; }
-    std::size_t bytes() const { return static_cast<std::size_t>(_size) * static_cast<std::size_t>(_size) * 2; }
+    std::size_t bytes() const { return static_cast<std::size_t>(_stored) * static_cast<std::size_t>(_stored) * 2; }
 
     // A map of another size (the quality tier changed); the next fit places it.
     void resize(int size);
@@ -70,7 +78,8 @@ private:
 
     void reallocate(int size);
 
-    int _size = 0, _baseSize = 0;
+    bool _oddStorage = false;
+    int _size = 0, _stored = 0, _baseSize = 0;
     GLuint _texture = 0, _framebuffer = 0;
     glm::mat4 _lightViewProjection{1};
     float _texelWorld = 0;
