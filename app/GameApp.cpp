@@ -95,7 +95,7 @@ int runHeadless(engine::Runtime& rt, const CommandLine& cl) {
 
 #if defined(QT_HAVE_WINDOW)
 // After each frame of the windowed game: the shader warm-up's turn and, with --time-switches,
-// one line for the first frame (the warm-up must not delay it: it starts after it).
+// one line for the first frame.
 struct WindowedFrames {
     ShaderWarmUp& warmUp;
     std::chrono::steady_clock::time_point began;
@@ -176,12 +176,15 @@ int runGame(const CommandLine& cl, const char* argv0) {
         options.quality = cl.quality;
         if (auto window = WindowApp::open(rt, rt.resources().root(), cl.width, cl.height, options, why)) {
             rt.loadSceneNow(scene);
-            // The helper starts after the first frame is on screen (ShaderWarmUp).
             const glm::ivec2 size = window->window().windowSize();
             const std::string tier = window->renderer().quality().name();
             ShaderWarmUp warmUp(engine::SettingsStore::active(),
                                 ShaderWarmUp::marker(window->window().glRenderer(), window->window().glVersion(), ShaderWarmUp::rendererHash()),
                                 tier, ShaderWarmUp::helperCommand(size.x, size.y, tier));
+            // Started before the first frame: the helper runs at idle priority, so it only
+            // takes what the game's own first compiles leave free, and begins on the screens
+            // after the main menu (ShaderWarmUp, WarmUpTour).
+            warmUp.afterFrame(engine::GlfwWindow::time());
             WindowedFrames frames{warmUp, began, cl.timeSwitches};
             window->setAfterFrame(&WindowedFrames::after, &frames);
             return cl.script.empty() ? window->run() : window->runScript(cl.script, cl.fps);

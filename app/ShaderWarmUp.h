@@ -3,9 +3,10 @@
 // llvmpipe) compiles each variant of a program (its blend and depth state, texture formats,
 // framebuffer) at its first draw, 65-300 ms each: on a first launch every screen's first
 // frame would stall. Compiled variants land in the driver's on-disk shader cache, which
-// other processes share, so once the main menu is on screen the game starts itself in a
-// warm-up mode (WarmUpTour) at low priority: a hidden window walks the screens a new player
-// meets next, and by the time the player gets there the driver finds them in its cache.
+// other processes share, so as soon as its window is open the game starts itself in a
+// warm-up mode (WarmUpTour) at idle priority, which takes only the CPU the game leaves
+// free: a hidden window walks the screens a new player meets next, and by the time the
+// player gets there the driver finds them in its cache.
 //
 // It runs once per driver, build and quality tier: when the helper exits 0 the game keeps a
 // marker in the settings store naming the driver (GL_RENDERER, GL_VERSION), the renderer's

@@ -25,8 +25,10 @@ public:
     explicit Tour(engine::Runtime& rt) : _rt(rt), _runner(rt, WarmUpTour::kFps) {}
 
     bool play() {
-        return onMainMenu() && step(tap("Play")) && carousel("menu_selectlocation") && carousel("menu_selectplayer") &&
-               tournamentScreen() && match() && endScreen() && backOnMainMenu();
+        // It begins where the player goes from the main menu, which the game itself is
+        // compiling for its first frame while this runs.
+        return carousel("menu_selectlocation") && carousel("menu_selectplayer") && tournamentScreen() && match() &&
+               endScreen() && backOnMainMenu();
     }
     const std::string& lost() const { return _lost; }
 
@@ -51,7 +53,6 @@ private:
     bool step(bool ok) { return ok && wait(1); }
     bool sceneOpens(const char* name) { return run(std::string("wait-scene ") + name + " 30"); }
 
-    bool onMainMenu() { return sceneOpens("menu_main") && wait(1); }
     // Turned once each way, so that the pictures either side are drawn too.
     bool carousel(const char* scene) {
         return sceneOpens(scene) && step(tap("Next")) && step(tap("Previous")) && tap("Select");
@@ -101,7 +102,7 @@ int WarmUpTour::run(engine::Runtime& rt, const CommandLine& cl) {
             engine::Log::error("shader warm-up: cannot open a window (" + why + ")");
             return 3;
         }
-        rt.loadSceneNow("menu_main");
+        rt.loadSceneNow("menu_selectlocation");
         Tour tour(rt);
         if (!tour.play()) {
             engine::Log::error("shader warm-up: lost its way at \"" + tour.lost() + "\"");

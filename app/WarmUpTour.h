@@ -1,8 +1,8 @@
 #pragma once
 // The shader warm-up's helper (quobble-tennis --warm-shaders, started by ShaderWarmUp): the
 // real renderer in a hidden window of the game window's size and quality tier draws the
-// screens a new player meets after the main menu, in that order, a few frames each: the
-// venue and character carousels, the tournament screen, the match through its opening
+// screens a new player meets after the main menu, in that order, a few frames each, from
+// the venue and character carousels on (the game draws the main menu itself meanwhile): the tournament screen, the match through its opening
 // flight and a few rally frames, the pause menu, the end screen, then back on the main menu
 // the credits, the leaderboards, the achievements and the continue panel. Whatever the GL
 // driver compiles on the way lands in its disk cache, where the game finds it.
