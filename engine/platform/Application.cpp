@@ -1,5 +1,7 @@
 #include "engine/platform/Application.h"
 
+#include "engine/platform/ChildProcess.h"
+
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -67,32 +69,18 @@ std::string printable(std::string_view s) {
 }
 
 #if !defined(__EMSCRIPTEN__)
-[[noreturn]] void reportAndExit(int fd, int code) {
-    const int err = errno;
-    [[maybe_unused]] ssize_t n = ::write(fd, &err, sizeof err);
-    ::_exit(code);
-}
-
 // Runs in the grandchild between fork and exec: async-signal-safe calls only.
 [[noreturn]] void execOpener(char* const argv[], int errorFd) {
     ::setsid(); // out of our process group: a Ctrl-C meant for the game spares the browser
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigaction(SIGPIPE, &dfl, nullptr);
-    sigaction(SIGCHLD, &dfl, nullptr);
+    child::resetSignals();
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull > 0) {
         ::dup2(devNull, 0);
         ::close(devNull);
     }
-#if defined(CLOSE_RANGE_CLOEXEC)
-    ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC); // our sockets and files are not the browser's
-#endif
+    child::closeInheritedDescriptors(); // our sockets and files are not the browser's
     ::execvp(argv[0], argv);
-    reportAndExit(errorFd, 127);
+    child::reportErrnoAndExit(errorFd, 127);
 }
 
 // Returns 0 once the opener has been exec'd, else the errno that prevented it.
@@ -112,7 +100,7 @@ int spawnDetached(const std::string& program, const std::string& url) {
     if (middle == 0) {
         ::close(pipeFds[0]);
         const pid_t opener = ::fork();
-        if (opener < 0) reportAndExit(pipeFds[1], 1);
+        if (opener < 0) child::reportErrnoAndExit(pipeFds[1], 1);
         if (opener == 0) execOpener(argv, pipeFds[1]);
         ::_exit(0);
     }

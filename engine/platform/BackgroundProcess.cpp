@@ -2,6 +2,8 @@
 
 #if !defined(__EMSCRIPTEN__)
 
+#include "engine/platform/ChildProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,12 +18,6 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void reportAndExit(int fd) {
-    const int err = errno;
-    [[maybe_unused]] ssize_t n = ::write(fd, &err, sizeof err);
-    ::_exit(127);
-}
-
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void execChild(char* const argv[], const BackgroundProcess::Options& o, pid_t parent, int errorFd) {
     if (o.dieWithParent) {
@@ -34,24 +30,16 @@ namespace {
         const sched_param none{};
         ::sched_setscheduler(0, SCHED_IDLE, &none); // a kernel without it leaves the niceness
     }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigaction(SIGPIPE, &dfl, nullptr);
-    sigaction(SIGCHLD, &dfl, nullptr);
+    child::resetSignals();
     // Nothing of the game's descriptors: a test or a shell reading the game's output to its
     // end must not wait for the helper too.
     const int devNull = ::open("/dev/null", O_RDWR);
-    if (devNull < 0) reportAndExit(errorFd);
+    if (devNull < 0) child::reportErrnoAndExit(errorFd, 127);
     for (int fd = 0; fd <= 2; ++fd) ::dup2(devNull, fd);
     if (devNull > 2) ::close(devNull);
-#if defined(CLOSE_RANGE_CLOEXEC)
-    ::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
-#endif
+    child::closeInheritedDescriptors();
     ::execv(argv[0], argv);
-    reportAndExit(errorFd);
+    child::reportErrnoAndExit(errorFd, 127);
 }
 
 } // namespace
