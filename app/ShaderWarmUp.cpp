@@ -6,6 +6,7 @@
 #include "app/RendererSourceHash.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/RenderQuality.h"
 
 #include <cstdio>
 #include <utility>
@@ -27,6 +28,23 @@ bool lists(std::string_view tiers, std::string_view tier) {
         tiers.remove_prefix(comma + 1);
     }
     return false;
+}
+
+// What a marker lists once a helper started at `tier` is done: the tiers it had, and `tier`
+// with every tier below it, which the helper walks too (the automatic choice may step down
+// to them while the player is on the next screens), in the order high to lowest.
+std::string tiersAfter(std::string_view had, std::string_view tier) {
+    using engine::QualityTier;
+    const auto top = engine::RenderQuality::tierNamed(tier);
+    std::string out;
+    for (QualityTier t : {QualityTier::High, QualityTier::Medium, QualityTier::Low, QualityTier::Lowest}) {
+        const std::string_view name = engine::RenderQuality::nameOf(t);
+        if (!lists(had, name) && !(top && t <= *top)) continue;
+        if (!out.empty()) out += ',';
+        out += name;
+    }
+    if (!top) out.append(out.empty() ? "" : ",").append(tier);
+    return out;
 }
 } // namespace
 
@@ -84,10 +102,7 @@ void ShaderWarmUp::finish() {
     if (_process.state() == engine::BackgroundProcess::State::Exited && _process.result() == 0) {
         _outcome = Outcome::Done;
         const std::string stored = _store.getString(kMarkerKey);
-        const std::string_view tiers = warmedTiers(stored, _marker);
-        std::string value = _marker + "|";
-        if (!tiers.empty()) value.append(tiers).append(",");
-        value += _tier;
+        const std::string value = _marker + "|" + tiersAfter(warmedTiers(stored, _marker), _tier);
         _store.setString(kMarkerKey, value);
         _store.flush();
         engine::Log::debug(std::string("shader warm-up: done in ") + seconds);

@@ -10,11 +10,12 @@
 //
 // It runs once per driver, build and quality tier: when the helper exits 0 the game keeps a
 // marker in the settings store naming the driver (GL_RENDERER, GL_VERSION), the renderer's
-// sources and the tiers warmed ("KEY|high,low"); another driver or another renderer warms
-// again, and so does a start at a tier not warmed yet (the automatic choice the last run
-// settled on): a tier draws into other framebuffers (multisampled or not), so its variants
-// are others. A helper that fails or is killed leaves
-// no marker, so the next launch tries again. The setting "shaderWarmUp" = "off" turns it
+// sources and the tiers warmed ("KEY|medium,low,lowest"); another driver or another
+// renderer warms again, and so does a start at a tier not warmed yet: a tier draws into
+// other framebuffers with other programs, so its variants are others. The helper walks the
+// game's tier and every tier below it, since the automatic choice may step down while the
+// player is still on the next screens (the helper's own work can be what tips it). A helper
+// that fails or is killed leaves no marker, so the next launch tries again. The setting "shaderWarmUp" = "off" turns it
 // off. Only the game writes the marker: the helper never opens the player's settings.
 //
 // afterFrame() is called after every frame; it allocates nothing, and asks the system

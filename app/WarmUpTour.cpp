@@ -11,6 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/glfw/GlfwWindow.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/gl/GLRenderBackend.h"
 #include "game/match/Global.h"
 #include "game/match/Referee.h"
 
@@ -22,7 +24,8 @@ namespace {
 
 class Tour {
 public:
-    explicit Tour(engine::Runtime& rt) : _rt(rt), _runner(rt, WarmUpTour::kFps) {}
+    Tour(engine::Runtime& rt, engine::GLRenderBackend& renderer, engine::QualityTier top)
+        : _rt(rt), _renderer(renderer), _top(top), _runner(rt, WarmUpTour::kFps) {}
 
     bool play() {
         // It begins where the player goes from the main menu, which the game itself is
@@ -51,7 +54,17 @@ private:
         return false;
     }
     bool step(bool ok) { return ok && wait(1); }
-    bool sceneOpens(const char* name) { return run(std::string("wait-scene ") + name + " 30"); }
+    bool sceneOpens(const char* name) { return run(std::string("wait-scene ") + name + " 30") && lowerTiers(); }
+    // The screen as it stands now, drawn at each tier below the game's for two frames, then
+    // back at the game's own.
+    bool lowerTiers() {
+        for (int t = static_cast<int>(_top) - 1; t >= static_cast<int>(engine::QualityTier::Lowest); --t) {
+            _renderer.applyQuality(static_cast<engine::QualityTier>(t));
+            _runner.frames(2);
+        }
+        _renderer.applyQuality(_top);
+        return true;
+    }
 
     // Turned once each way, so that the pictures either side are drawn too.
     bool carousel(const char* scene) {
@@ -60,7 +73,7 @@ private:
     bool tournamentScreen() { return sceneOpens("menu_tournament") && wait(2) && tap("Select"); }
     bool match() {
         // The opening flight, the first serve and a few shots, then the pause menu.
-        return sceneOpens("game") && run("autoplay on") && wait(10) && run("autoplay off") && step(tap("pause")) &&
+        return sceneOpens("game") && run("autoplay on") && wait(10) && lowerTiers() && run("autoplay off") && step(tap("pause")) &&
                step(tap("continueButton"));
     }
     // The referee's own way to the end screen: the match's last set, won.
@@ -83,6 +96,8 @@ private:
     }
 
     engine::Runtime& _rt;
+    engine::GLRenderBackend& _renderer;
+    engine::QualityTier _top;
     ScriptRunner _runner;
     std::string _lost;
 };
@@ -103,7 +118,8 @@ int WarmUpTour::run(engine::Runtime& rt, const CommandLine& cl) {
             return 3;
         }
         rt.loadSceneNow("menu_selectlocation");
-        Tour tour(rt);
+        const auto top = engine::RenderQuality::tierNamed(window->renderer().quality().name());
+        Tour tour(rt, window->renderer(), top.value_or(engine::QualityTier::High));
         if (!tour.play()) {
             engine::Log::error("shader warm-up: lost its way at \"" + tour.lost() + "\"");
             code = 1;

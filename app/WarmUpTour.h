@@ -1,11 +1,13 @@
 #pragma once
 // The shader warm-up's helper (quobble-tennis --warm-shaders, started by ShaderWarmUp): the
 // real renderer in a hidden window of the game window's size and quality tier draws the
-// screens a new player meets after the main menu, in that order, a few frames each, from
-// the venue and character carousels on (the game draws the main menu itself meanwhile): the tournament screen, the match through its opening
-// flight and a few rally frames, the pause menu, the end screen, then back on the main menu
-// the credits, the leaderboards, the achievements and the continue panel. Whatever the GL
-// driver compiles on the way lands in its disk cache, where the game finds it.
+// screens a new player meets after the main menu, in that order, a few frames each: the
+// venue and character carousels (the game draws the main menu itself meanwhile), the
+// tournament screen, the match through its opening flight and a few rally frames, the pause
+// menu, the end screen, then back on the main menu the credits, the leaderboards, the
+// achievements and the continue panel. Each screen is drawn at the game's tier and at every
+// tier below it. Whatever the GL driver compiles on the way lands in its disk cache, where
+// the game finds it.
 //
 // It plays silently on an in-memory settings store, so it never reads or writes the
 // player's settings or progress (the game is their one writer), and steps the game at a

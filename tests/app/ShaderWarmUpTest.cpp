@@ -36,36 +36,42 @@ Outcome launch(engine::SettingsStore& store, const std::vector<std::string>& hel
 TEST(ShaderWarmUp, RunsUntilAHelperSucceedsForThisDriverBuildAndTier) {
     engine::LogCapture quiet;
     const std::string here = kHere + "|";
+    const std::string all = here + "high,medium,low,lowest";
     struct Case {
         std::string stored;  // the marker kept by earlier launches (empty: none)
         const char* setting; // "shaderWarmUp" (null: not set)
-        Outcome outcome;     // of a launch at the high tier
-        std::string after;   // the marker then
+        const char* tier;    // the game's tier at this launch
+        Outcome outcome;
+        std::string after;   // the marker then: the helper walks the tier and those below it
     } cases[] = {
-        {"", nullptr, Outcome::Done, here + "high"},
-        {here + "high", nullptr, Outcome::NotNeeded, here + "high"},
-        {here + "low,high", nullptr, Outcome::NotNeeded, here + "low,high"},
-        {here + "medium", nullptr, Outcome::Done, here + "medium,high"},
-        {here + "highest", nullptr, Outcome::Done, here + "highest,high"},
-        {kHere, nullptr, Outcome::Done, here + "high"},
-        {"llvmpipe (LLVM 14.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|c2b8f195df247501|high", nullptr, Outcome::Done, here + "high"},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 23.0.0|c2b8f195df247501|high", nullptr, Outcome::Done, here + "high"},
-        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|0000000000000000|high", nullptr, Outcome::Done, here + "high"},
-        {"", "off", Outcome::NotNeeded, ""},
-        {"another driver|high", "off", Outcome::NotNeeded, "another driver|high"},
-        {"", "on", Outcome::Done, here + "high"},
+        {"", nullptr, "high", Outcome::Done, all},
+        {"", nullptr, "medium", Outcome::Done, here + "medium,low,lowest"},
+        {"", nullptr, "lowest", Outcome::Done, here + "lowest"},
+        {here + "high", nullptr, "high", Outcome::NotNeeded, here + "high"},
+        {here + "high,medium,low,lowest", nullptr, "low", Outcome::NotNeeded, all},
+        {here + "low,lowest", nullptr, "medium", Outcome::Done, here + "medium,low,lowest"},
+        {here + "medium,low,lowest", nullptr, "high", Outcome::Done, all},
+        {here + "highest", nullptr, "high", Outcome::Done, all},
+        {kHere, nullptr, "high", Outcome::Done, all},
+        {"llvmpipe (LLVM 14.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|c2b8f195df247501|high", nullptr, "high", Outcome::Done, all},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 23.0.0|c2b8f195df247501|high", nullptr, "high", Outcome::Done, all},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)|OpenGL ES 3.2 Mesa 22.3.6|0000000000000000|high", nullptr, "high", Outcome::Done, all},
+        {"", "off", "high", Outcome::NotNeeded, ""},
+        {"another driver|high", "off", "high", Outcome::NotNeeded, "another driver|high"},
+        {"", "on", "high", Outcome::Done, all},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE((c.stored.empty() ? std::string("(no marker)") : c.stored) + " / " + (c.setting ? c.setting : "(no setting)"));
+        SCOPED_TRACE((c.stored.empty() ? std::string("(no marker)") : c.stored) + " / " + (c.setting ? c.setting : "(no setting)") +
+                     " / " + c.tier);
         engine::MemorySettingsStore store;
         if (!c.stored.empty()) store.setString(ShaderWarmUp::kMarkerKey, c.stored);
         if (c.setting) store.setString(ShaderWarmUp::kSettingKey, c.setting);
-        EXPECT_EQ(launch(store, {"/bin/true"}), c.outcome);
+        EXPECT_EQ(launch(store, {"/bin/true"}, c.tier), c.outcome);
         EXPECT_EQ(store.getString(ShaderWarmUp::kMarkerKey), c.after);
         // Kept on disk at once, not at the game's next save.
         EXPECT_EQ(store.flushCount(), c.outcome == Outcome::Done ? 1 : 0);
         if (c.outcome == Outcome::Done) {
-            EXPECT_EQ(launch(store, {"/bin/true"}), Outcome::NotNeeded) << "the next launch";
+            EXPECT_EQ(launch(store, {"/bin/true"}, c.tier), Outcome::NotNeeded) << "the next launch";
         }
     }
 }

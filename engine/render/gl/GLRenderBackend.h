@@ -65,6 +65,9 @@ public:
     const FrameStats& lastFrame() const { return _stats; }
     const RenderQuality& quality() const { return _quality; }
     const QualityGovernor& governor() const { return _governor; }
+    // Draws at `tier` from the next frame on, whatever the setting chose (the automatic
+    // choice may change it again). The shader warm-up walks the tiers with it.
+    void applyQuality(QualityTier tier);
     // What the renderer holds on the GPU now, in bytes.
     struct GpuMemory {
         std::size_t textures = 0; // the scene's textures with their mipmaps, the font atlas
@@ -78,7 +81,6 @@ public:
 
 private:
     struct Parts;
-    void applyQuality(QualityTier tier);
     void judgeFrameTime();
 
     GLRenderSettings _settings;
