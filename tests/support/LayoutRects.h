@@ -4,6 +4,8 @@
 // holding another.
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,23 @@ inline ::testing::AssertionResult clearOfTheEdges(const engine::Rect& r, int wid
     if (nearest >= margin - 0.01f) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "is " << nearest << " px from an edge (left " << left << ", right " << right
                                          << ", bottom " << bottom << ", top " << top << "), wants " << margin;
+}
+
+// A rectangle of the screen under test, named for the failure message. Parts of one thing
+// (a plate and its medallion) share a non-empty `group` and are not compared with each other.
+struct LayoutPart {
+    std::string what;
+    engine::Rect rect;
+    std::string group = {};
+};
+
+// No two parts overlap, but for parts of one group.
+inline void expectApart(const std::vector<LayoutPart>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            if (!parts[i].group.empty() && parts[i].group == parts[j].group) continue;
+            EXPECT_FALSE(overlap(parts[i].rect, parts[j].rect)) << parts[i].what << " overlaps " << parts[j].what;
+        }
 }
 
 inline bool holds(const engine::Rect& outer, const engine::Rect& inner) {

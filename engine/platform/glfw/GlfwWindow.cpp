@@ -65,8 +65,7 @@ std::unique_ptr<GlfwWindow> GlfwWindow::open(const Options& o, std::string& erro
     glfwSwapInterval(o.vsync ? 1 : 0);
     g_open = true;
     std::unique_ptr<GlfwWindow> window(new GlfwWindow(w));
-    Log::debug(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::debug("window: " + window->glVersion() + " on " + window->glRenderer());
     return window;
 }
 

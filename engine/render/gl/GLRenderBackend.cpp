@@ -65,9 +65,9 @@ double steadySeconds() {
 
 // Built in this order (and torn down in reverse) with the context current.
 struct GLRenderBackend::Parts {
-    Parts(const GLRenderSettings& s, const RenderQuality& q)
-        : targets(gl::softwareRenderer()),
-          shadow(q.shadowMapSize, gl::softwareRenderer()),
+    Parts(const GLRenderSettings& s, const RenderQuality& q, bool softwareRenderer)
+        : targets(softwareRenderer),
+          shadow(q.shadowMapSize, softwareRenderer),
           fontTexture((loadFonts(s.fontDirectory), fonts)),
           meshPass(textures.anisotropy()),
           effects(quads, textures, fonts, fontTexture),
@@ -102,8 +102,8 @@ struct GLRenderBackend::Parts {
 GLRenderBackend::GLRenderBackend(GLRenderSettings settings)
     : _settings(std::move(settings)), _governor(startingQuality(_settings.quality)) {
     _quality = RenderQuality::of(_governor.tier());
-    _parts = std::make_unique<Parts>(_settings, _quality);
     _softwareRenderer = gl::softwareRenderer();
+    _parts = std::make_unique<Parts>(_settings, _quality, _softwareRenderer);
     applyQuality(_quality.tier);
     Log::debug(std::string("renderer: quality ") + _quality.name() + (_governor.automatic() ? " (automatic)" : ""));
 }

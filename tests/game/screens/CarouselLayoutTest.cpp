@@ -16,6 +16,8 @@ namespace game::testing {
 namespace {
 
 using testsupport::clearOfTheEdges;
+using testsupport::expectApart;
+using testsupport::LayoutPart;
 using testsupport::holds;
 using testsupport::overlap;
 using testsupport::ScreenSize;
@@ -36,27 +38,21 @@ TEST_P(CarouselLayoutTest, TheControlsStayClearOfEachOtherAndOfTheEdges) {
         rt->setScreenSize(size.width, size.height);
         frames(1);
         const float room = kEdgeRoom * canvas->scaleFactor();
-        struct Part {
-            const char* what;
-            engine::Rect rect;
-        };
-        std::vector<Part> parts = {{"the framed window", rectOf("Frame")}, {"the previous arrow", rectOf("Previous")},
+        std::vector<LayoutPart> parts = {{"the framed window", rectOf("Frame")}, {"the previous arrow", rectOf("Previous")},
                                    {"the next arrow", rectOf("Next")},     {"the name plate", rectOf("Plate")},
                                    {"the select control", rectOf("Select")}, {"the back control", rectOf("Back")}};
-        for (const Part& p : parts) EXPECT_TRUE(clearOfTheEdges(p.rect, size.width, size.height, room)) << p.what;
+        for (const LayoutPart& p : parts) EXPECT_TRUE(clearOfTheEdges(p.rect, size.width, size.height, room)) << p.what;
         // The ribbon's picture has its own room above the ribbon.
         const engine::Rect title = rectOf("Title");
         EXPECT_TRUE(clearOfTheEdges(title, size.width, size.height, 0)) << "the title ribbon";
         parts.push_back({"the title ribbon", title});
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            for (std::size_t j = i + 1; j < parts.size(); ++j)
-                EXPECT_FALSE(overlap(parts[i].rect, parts[j].rect)) << parts[i].what << " overlaps " << parts[j].what;
+        expectApart(parts);
         if (venues) {
             // The stars hang from the plate's rim, clear of everything else.
             const engine::Rect stars = rectOf("Stars");
             EXPECT_TRUE(clearOfTheEdges(stars, size.width, size.height, room)) << "the stars";
-            for (const Part& p : parts) {
-                if (std::string(p.what) == "the name plate") continue;
+            for (const LayoutPart& p : parts) {
+                if (p.what == "the name plate") continue;
                 EXPECT_FALSE(overlap(stars, p.rect)) << "the stars overlap " << p.what;
             }
         }

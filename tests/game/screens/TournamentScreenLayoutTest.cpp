@@ -20,7 +20,8 @@ namespace game::testing {
 namespace {
 
 using testsupport::clearOfTheEdges;
-using testsupport::overlap;
+using testsupport::expectApart;
+using testsupport::LayoutPart;
 using testsupport::ScreenSize;
 
 using testsupport::kEdgeRoom;
@@ -63,13 +64,8 @@ TEST_P(TournamentScreenLayoutTest, TheControlsStayClearOfEachOtherAndOfTheEdges)
         rt->setScreenSize(size.width, size.height);
         frames(1);
         const float room = kEdgeRoom * canvas->scaleFactor();
-        struct Part {
-            std::string what;
-            engine::Rect rect;
-            const char* belongsTo = ""; // parts of one thing are not compared with each other
-        };
-        std::vector<Part> parts = {{"the venue", rectOf("VenueText"), ""}, {"the round", rectOf("RoundText"), ""},
-                                   {"the VS badge", rectOf("VS"), ""}, {"the select control", rectOf("Select"), ""}};
+        std::vector<LayoutPart> parts = {{"the venue", rectOf("VenueText")}, {"the round", rectOf("RoundText")},
+                                   {"the VS badge", rectOf("VS")}, {"the select control", rectOf("Select")}};
         // A name plate with its medallion, unless the medallion has gone onto the banner.
         for (const char* plate : {"PlayerFrame", "OpponentFrame"}) {
             engine::GameObject* o = rt->find(plate);
@@ -84,20 +80,16 @@ TEST_P(TournamentScreenLayoutTest, TheControlsStayClearOfEachOtherAndOfTheEdges)
             int photos = 0;
             for (std::size_t i = 0; i < anchor->childCount(); ++i) {
                 if (!anchor->child(i).activeSelf()) continue;
-                parts.push_back({"photo " + std::to_string(++photos), rectOf(anchor->child(i)), ""});
+                parts.push_back({"photo " + std::to_string(++photos), rectOf(anchor->child(i))});
             }
             ASSERT_EQ(photos, 6);
         } else {
-            parts.push_back({"the banner", rectOf("WinnerBanner"), ""});
-            parts.push_back({"the facebook control", rectOf("Facebook"), ""});
-            parts.push_back({"the twitter control", rectOf("Twitter"), ""});
+            parts.push_back({"the banner", rectOf("WinnerBanner")});
+            parts.push_back({"the facebook control", rectOf("Facebook")});
+            parts.push_back({"the twitter control", rectOf("Twitter")});
         }
-        for (const Part& p : parts) EXPECT_TRUE(clearOfTheEdges(p.rect, size.width, size.height, room)) << p.what;
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            for (std::size_t j = i + 1; j < parts.size(); ++j) {
-                if (*parts[i].belongsTo && std::string(parts[i].belongsTo) == parts[j].belongsTo) continue;
-                EXPECT_FALSE(overlap(parts[i].rect, parts[j].rect)) << parts[i].what << " overlaps " << parts[j].what;
-            }
+        for (const LayoutPart& p : parts) EXPECT_TRUE(clearOfTheEdges(p.rect, size.width, size.height, room)) << p.what;
+        expectApart(parts);
     }
 }
 
