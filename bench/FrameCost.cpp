@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
     milestones.mark("warm-up over");
 
     rt.resources().finishPrefetches(); // the next screens' pictures, decoded on the worker
-    double drawCalls = 0;
+    double drawCalls = 0, meshesDrawn = 0;
     const std::size_t allocationsBefore = bench::allocationCount();
     const double processBefore = processCpu(), threadBefore = threadCpu();
     const auto wallBefore = std::chrono::steady_clock::now();
@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
         autoplayer.tick();
         rt.frame(dt);
         drawCalls += static_cast<double>(renderer.lastFrame().drawCalls);
+        meshesDrawn += static_cast<double>(renderer.lastFrame().meshesDrawn);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     const double n = o.frames;
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
     std::printf("  fps                      %8.1f\n", n / wall);
     std::printf("  process CPU per frame    %8.2f ms  (%.2f cores)\n", processMs, processMs * n / (wall * 1e3));
     std::printf("  main thread CPU per frame%8.2f ms\n", threadMs);
-    std::printf("  draw calls per frame     %8.1f\n", drawCalls / n);
+    std::printf("  draw calls per frame     %8.1f  (meshes drawn %.1f)\n", drawCalls / n, meshesDrawn / n);
     std::printf("  GPU textures             %8.2f MB\n", megabytes(gpu.textures));
     std::printf("  GPU buffers              %8.2f MB\n", megabytes(gpu.buffers));
     std::printf("  GPU render targets       %8.2f MB\n", megabytes(gpu.targets));

@@ -166,6 +166,7 @@ void note(Kind kind, double seconds) {
     }
 
 QT_TIMED(kDrawElements, glDrawElements, (GLenum m, GLsizei c, GLenum t, const void* i), (m, c, t, i))
+QT_TIMED(kDrawElements, glDrawElementsInstanced, (GLenum m, GLsizei c, GLenum t, const void* i, GLsizei n), (m, c, t, i, n))
 QT_TIMED(kDrawArrays, glDrawArrays, (GLenum m, GLint f, GLsizei c), (m, f, c))
 QT_TIMED(kLink, glLinkProgram, (GLuint p), (p))
 QT_TIMED(kCompile, glCompileShader, (GLuint s), (s))

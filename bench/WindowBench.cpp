@@ -84,6 +84,7 @@ void BM_WindowedMatchFrame(benchmark::State& state) {
     state.counters["main_thread_cpu_ms"] = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore) * 1e3 / n;
     state.counters["renderer_issue_ms"] = renderMs / n;
     state.counters["draw_calls"] = static_cast<double>(window->renderer().lastFrame().drawCalls);
+    state.counters["meshes_drawn"] = static_cast<double>(window->renderer().lastFrame().meshesDrawn);
 }
 BENCHMARK(BM_WindowedMatchFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -236,6 +236,7 @@ void GLRenderBackend::render(Runtime& runtime) {
     p.textures.endFrame();
 
     _stats.drawCalls = p.meshPass.drawCalls();
+    _stats.meshesDrawn = p.meshPass.meshesDrawn();
     _stats.meshInstances = p.list.meshes.size();
     _stats.uiQuads = uiQuads;
     _stats.renderMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

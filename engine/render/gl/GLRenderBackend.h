@@ -58,7 +58,8 @@ public:
 
     struct FrameStats {
         std::size_t drawCalls = 0;
-        std::size_t meshInstances = 0;
+        std::size_t meshesDrawn = 0;   // by those calls, in every pass (a draw may be instanced)
+        std::size_t meshInstances = 0; // in the scene
         std::size_t uiQuads = 0;
         double renderMilliseconds = 0; // CPU time spent issuing the frame
     };

@@ -23,6 +23,9 @@ constexpr int kShadowUnit = 1;
 // Fog starts beyond the court and never hides more than about half of what it covers.
 constexpr float kFogStart = 22.0f;
 constexpr float kFogRange = 60.0f;
+// A placement in the instance buffer: the model matrix's columns, then the normal matrix's.
+constexpr std::size_t kPlacementFloats = 16 + 9;
+constexpr std::size_t kReserved = 512; // meshes a pass holds without growing its lists
 
 std::uint64_t depthBits(float distance, float far) {
     const float t = std::clamp(distance / std::max(far, 1e-3f), 0.0f, 1.0f);
@@ -32,8 +35,6 @@ std::uint64_t depthBits(float distance, float far) {
 
 void MeshPass::Program::locate() {
     const GlShader& s = shader;
-    model = s.uniform("uModel");
-    normalMatrix = s.uniform("uNormalMatrix");
     viewProjection = s.uniform("uViewProjection");
     lightMatrix = s.uniform("uLightMatrix");
     textureScale = s.uniform("uTextureScale");
@@ -54,7 +55,11 @@ void MeshPass::Program::locate() {
 }
 
 MeshPass::MeshPass(float anisotropy) : _hardwareAnisotropy(anisotropy > 1) {
-    _items.reserve(512);
+    _items.reserve(kReserved);
+    _runLength.reserve(kReserved);
+    _runStart.reserve(kReserved);
+    _placements.reserve(kReserved * kPlacementFloats);
+    glGenBuffers(1, &_instanceBuffer);
     glGenSamplers(1, &_tiling);
     glSamplerParameteri(_tiling, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(_tiling, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -65,7 +70,6 @@ MeshPass::MeshPass(float anisotropy) : _hardwareAnisotropy(anisotropy > 1) {
         if (!p->shader.build(p == &_shadow ? "shadow" : "shadow-clip", shaders::kShadowVertex, shaders::kShadowFragment,
                              p == &_shadow ? "" : "#define ALPHA_CLIP\n"))
             continue;
-        p->model = p->shader.uniform("uModel");
         p->lightViewProjection = p->shader.uniform("uLightViewProjection");
         p->textureScale = p->shader.uniform("uTextureScale");
         p->alpha = p->shader.uniform("uAlpha");
@@ -73,7 +77,10 @@ MeshPass::MeshPass(float anisotropy) : _hardwareAnisotropy(anisotropy > 1) {
     }
 }
 
-MeshPass::~MeshPass() { glDeleteSamplers(1, &_tiling); }
+MeshPass::~MeshPass() {
+    glDeleteSamplers(1, &_tiling);
+    glDeleteBuffers(1, &_instanceBuffer);
+}
 
 void MeshPass::setDetail(bool softShadows, bool fineSurfaces) {
     _softShadows = softShadows;
@@ -158,25 +165,31 @@ void MeshPass::drawShadowCasters(const RenderList& list, const ShadowMap& shadow
     glPolygonOffset(1.5f, 2.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _tiling);
-    ShadowProgram* bound = nullptr;
-    for (const MeshInstance& m : list.meshes) {
+    _items.clear();
+    for (std::size_t i = 0; i < list.meshes.size(); ++i) {
+        const MeshInstance& m = list.meshes[i];
         const Material& mat = *m.material;
         if (!mat.castShadows || mat.shading == Shading::Additive || !frustum.intersects(m.center, m.extent)) continue;
-        ShadowProgram* p = mat.shading == Shading::Transparent && mat.mainTexture && _shadowClip.shader.valid() ? &_shadowClip : &_shadow;
+        // Variant 1: cut out by the texture's alpha.
+        const bool clip = mat.shading == Shading::Transparent && mat.mainTexture && _shadowClip.shader.valid();
+        _items.push_back({0, i, clip ? 1u : 0u});
+    }
+    prepareRuns(list, true);
+    ShadowProgram* bound = nullptr;
+    for (std::size_t i = 0; i < _items.size(); i += _runLength[i]) {
+        const MeshInstance& m = list.meshes[_items[i].index];
+        ShadowProgram* p = _items[i].variant ? &_shadowClip : &_shadow;
         if (p != bound) {
             bound = p;
             p->shader.use();
             glUniformMatrix4fv(p->lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProjection()));
         }
-        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(m.model));
         if (p == &_shadowClip) {
-            glUniform2fv(p->textureScale, 1, glm::value_ptr(mat.textureScale));
-            glUniform1f(p->alpha, mat.color.w);
+            glUniform2fv(p->textureScale, 1, glm::value_ptr(m.material->textureScale));
+            glUniform1f(p->alpha, m.material->color.w);
             glBindTexture(GL_TEXTURE_2D, m.texture);
         }
-        glBindVertexArray(m.mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++_drawCalls;
+        drawRun(list, i, false);
     }
     glBindVertexArray(0);
     glBindSampler(0, 0);
@@ -204,19 +217,83 @@ void MeshPass::begin(Program& p, const CameraView& c) {
     }
 }
 
-void MeshPass::draw(Program& p, const MeshInstance& m) {
+void MeshPass::draw(Program& p, const RenderList& list, std::size_t first) {
+    const MeshInstance& m = list.meshes[_items[first].index];
     const Material& mat = *m.material;
     setCulling(m);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(m.model));
-    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(m.normalMatrix));
     glUniform2fv(p.textureScale, 1, glm::value_ptr(mat.textureScale));
     const glm::vec3 linear = toLinear(glm::vec3(mat.color));
     glUniform4f(p.color, linear.x, linear.y, linear.z, mat.color.w);
     glUniform1f(p.glossiness, std::clamp(mat.glossiness, 0.0f, 1.0f));
     glBindTexture(GL_TEXTURE_2D, m.texture);
+    drawRun(list, first, true);
+}
+
+std::size_t MeshPass::runFrom(const RenderList& list, std::size_t first, bool shadowPass) const {
+    const Item& a = _items[first];
+    const MeshInstance& ma = list.meshes[a.index];
+    std::size_t n = 1;
+    for (; first + n < _items.size(); ++n) {
+        const Item& b = _items[first + n];
+        const MeshInstance& mb = list.meshes[b.index];
+        if (b.variant != a.variant || mb.mesh != ma.mesh || mb.material != ma.material || mb.texture != ma.texture ||
+            (!shadowPass && mb.mirrored != ma.mirrored))
+            break;
+    }
+    return n;
+}
+
+void MeshPass::prepareRuns(const RenderList& list, bool shadowPass) {
+    _runLength.assign(_items.size(), 0);
+    _runStart.assign(_items.size(), 0);
+    _placements.clear();
+    for (std::size_t i = 0; i < _items.size();) {
+        const std::size_t n = runFrom(list, i, shadowPass);
+        _runLength[i] = static_cast<std::uint32_t>(n);
+        if (n > 1) {
+            _runStart[i] = static_cast<std::uint32_t>(_placements.size());
+            for (std::size_t k = i; k < i + n; ++k) {
+                const MeshInstance& m = list.meshes[_items[k].index];
+                const float* model = glm::value_ptr(m.model);
+                const float* normal = glm::value_ptr(m.normalMatrix);
+                _placements.insert(_placements.end(), model, model + 16);
+                _placements.insert(_placements.end(), normal, normal + 9);
+            }
+        }
+        i += n;
+    }
+    if (_placements.empty()) return;
+    // A fresh store each pass: the draws of an earlier pass may still read the last one.
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_placements.size() * sizeof(float)), _placements.data(), GL_STREAM_DRAW);
+}
+
+void MeshPass::drawRun(const RenderList& list, std::size_t first, bool normals) {
+    const MeshInstance& m = list.meshes[_items[first].index];
+    const std::size_t count = _runLength[first];
     glBindVertexArray(m.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (count == 1) {
+        for (int c = 0; c < 4; ++c) glVertexAttrib4fv(kModelAttribute + static_cast<GLuint>(c), glm::value_ptr(m.model[c]));
+        if (normals)
+            for (int c = 0; c < 3; ++c) glVertexAttrib3fv(kNormalAttribute + static_cast<GLuint>(c), glm::value_ptr(m.normalMatrix[c]));
+        glDrawElements(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+        // The placements are attributes of the mesh's vertex array only for this draw.
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        constexpr GLsizei stride = kPlacementFloats * sizeof(float);
+        const GLuint end = normals ? kNormalAttribute + 3 : kModelAttribute + 4;
+        for (GLuint a = kModelAttribute; a < end; ++a) {
+            const bool column4 = a < kNormalAttribute;
+            const std::size_t at = _runStart[first] + (column4 ? (a - kModelAttribute) * 4 : 16 + (a - kNormalAttribute) * 3);
+            glEnableVertexAttribArray(a);
+            glVertexAttribPointer(a, column4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(at * sizeof(float)));
+            glVertexAttribDivisor(a, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, m.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        for (GLuint a = kModelAttribute; a < end; ++a) glDisableVertexAttribArray(a);
+    }
     ++_drawCalls;
+    _meshesDrawn += count;
 }
 
 template <class InPass, class Key>
@@ -234,19 +311,21 @@ void MeshPass::collect(const RenderList& list, const CameraView& c, InPass inPas
 
 template <class Before>
 void MeshPass::drawItems(const RenderList& list, const CameraView& c, Before before) {
+    prepareRuns(list, false);
     bindSharedState();
     Program* bound = nullptr;
     const MeshInstance* last = nullptr;
-    for (const Item& item : _items) {
+    for (std::size_t i = 0; i < _items.size(); i += _runLength[i]) {
+        const Item& item = _items[i];
         const MeshInstance& m = list.meshes[item.index];
         Program* p = &program(item.variant);
         if (p != bound) {
             bound = p;
             begin(*p, c);
         }
-        before(m, last);
-        last = &m;
-        draw(*p, m);
+        before(m, last); // a run shares its material, so what it sets holds for all of it
+        last = &list.meshes[_items[i + _runLength[i] - 1].index];
+        draw(*p, list, i);
     }
     glBindVertexArray(0);
     glBindSampler(0, 0);

@@ -5,6 +5,13 @@
 // Materials' textures tile across their meshes whatever the texture's own wrap setting (the
 // court's and the net's UVs run to several repeats, and the runtime the game was written
 // for tiles a texture unless told otherwise); sprites on the UI keep theirs.
+//
+// A mesh's placement (its model and normal matrices) is a vertex attribute, not a uniform:
+// a run of draws of one mesh with one material, texture, program and winding (the crowd's
+// figures, in the shadow map and in each camera's opaque pass) goes to the GPU as one
+// instanced draw, its placements in a buffer written once per pass; a mesh drawn alone sets
+// the attributes' current values instead. A run keeps the order its meshes had (front to
+// back), so the picture is the one separate draws would make.
 
 #include "engine/render/gl/CameraView.h"
 #include "engine/render/gl/Frustum.h"
@@ -39,8 +46,16 @@ public:
     void drawOpaque(const RenderList& list, const CameraView& camera);
     void drawTransparent(const RenderList& list, const CameraView& camera);
 
+    // GL draw calls, and meshes drawn by them (an instanced draw draws several), since the
+    // last reset, in every pass.
     std::size_t drawCalls() const { return _drawCalls; }
-    void resetCounters() { _drawCalls = 0; }
+    std::size_t meshesDrawn() const { return _meshesDrawn; }
+    void resetCounters() { _drawCalls = _meshesDrawn = 0; }
+
+    // Vertex attributes of the placement: the model matrix's four columns, then the normal
+    // matrix's three. A mesh's own attributes take locations 0 to 3.
+    static constexpr GLuint kModelAttribute = 4;
+    static constexpr GLuint kNormalAttribute = 8;
 
 private:
     // What a program does is fixed when it is built rather than chosen per pixel by
@@ -49,14 +64,14 @@ private:
     enum Variant : unsigned { kLit = 1, kShadowed = 2, kSoftShadows = 4, kFineSurface = 8, kVariants = 16 };
     struct Program {
         GlShader shader;
-        GLint model = -1, normalMatrix = -1, viewProjection = -1, lightMatrix = -1, textureScale = -1, normalOffset = -1;
+        GLint viewProjection = -1, lightMatrix = -1, textureScale = -1, normalOffset = -1;
         GLint color = -1, cameraPosition = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1;
         GLint glossiness = -1, shadowTexel = -1, shadowShare = -1, fogColor = -1, fog = -1;
         void locate();
     };
     struct ShadowProgram {
         GlShader shader;
-        GLint model = -1, lightViewProjection = -1, textureScale = -1, alpha = -1;
+        GLint lightViewProjection = -1, textureScale = -1, alpha = -1;
     };
     struct Item {
         std::uint64_t key;
@@ -70,7 +85,18 @@ private:
     Program& program(unsigned variant) { return _programs[variant]; }
     const Program& program(unsigned variant) const { return _programs[variant]; }
     void begin(Program& p, const CameraView& camera);
-    void draw(Program& p, const MeshInstance& m);
+    // Draws _items[first] and the rest of its run (see runFrom) after setting the
+    // material's uniforms.
+    void draw(Program& p, const RenderList& list, std::size_t first);
+    // How many of _items from `first` on can share one draw with it: the same mesh,
+    // material, texture and program, and in a colour pass the same winding.
+    std::size_t runFrom(const RenderList& list, std::size_t first, bool shadowPass) const;
+    // Finds the runs of _items (_runLength) and writes the placements of those longer than
+    // one to the instance buffer in one upload (_runStart: where each run's begin).
+    void prepareRuns(const RenderList& list, bool shadowPass);
+    // Draws the mesh of _items[first] for its run: alone with its placement as the
+    // attributes' values, or instanced.
+    void drawRun(const RenderList& list, std::size_t first, bool normals);
     void setCulling(const MeshInstance& m);
     void bindSharedState();
     // Fills _items with the meshes of one pass (`inPass` of their shading) that the camera
@@ -93,6 +119,13 @@ private:
     float _shadowMargin = 0;
     bool _softShadows = true, _fineSurfaces = false, _hardwareAnisotropy = false;
     std::vector<Item> _items;
+    // Per item of _items: the length of the run it starts (0 inside a run), and where the
+    // run's placements start in the instance buffer, in floats.
+    std::vector<std::uint32_t> _runLength;
+    std::vector<std::uint32_t> _runStart;
+    std::vector<float> _placements; // staged for the instance buffer
+    GLuint _instanceBuffer = 0;
+    std::size_t _meshesDrawn = 0;
     GLuint _tiling = 0; // sampler object: repeat, trilinear
     std::size_t _drawCalls = 0;
     int _cull = -1; // the culling state last set (see setCulling); -1 unknown

@@ -7,8 +7,9 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// The placement: per instance in an instanced draw, else the attributes' current values.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
 uniform vec2 uTextureScale;
@@ -19,9 +20,9 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(uNormalMatrix * aNormal);
+    vNormal = normalize(aNormalMatrix * aNormal);
     vUv = aUv * uTextureScale;
     vColor = aColor;
     // Pushed out along the normal: no shadow acne on surfaces facing away from the sun.
@@ -139,13 +140,13 @@ void main() {
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel; // as the mesh programs have it
 uniform mat4 uLightViewProjection;
 uniform vec2 uTextureScale;
 out vec2 vUv;
 void main() {
     vUv = aUv * uTextureScale;
-    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 

@@ -1,8 +1,9 @@
 // The renderer's contracts, on small scenes of its own in a real window: cameras draw into
 // their pixel rectangles in depth order with their clear settings, a UI camera draws no
 // meshes, 3-D text reads from its front, the cameras' image effects change their pixels,
-// meshes and textures go to the GPU once, broken ones are skipped with one log line, and a
-// steady frame of the match allocates nothing.
+// meshes sharing an instanced draw look as drawn one by one, meshes and textures go to the
+// GPU once, broken ones are skipped with one log line, and a steady frame of the match
+// allocates nothing.
 #if defined(QT_HAVE_WINDOW)
 
 #include "tests/e2e/window/WindowedGame.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffects.h"
+#include "engine/render/Light.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQuality.h"
@@ -25,8 +27,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -230,6 +234,57 @@ TEST_F(RendererTest, ImageEffectsChangeTheirCamerasPicture) {
     EXPECT_GT(glowing.x + glowing.y + glowing.z, edge.x + edge.y + edge.z + 30);
 }
 
+// Meshes that share mesh and material go to the GPU as one instanced draw, in the shadow map
+// and in the colour pass; they must look exactly as drawn one by one: each in its place, lit
+// by its own turn, casting its own shadow, a mirrored one (which splits the run) included.
+TEST_F(RendererTest, MeshesSharingADrawLookAsDrawnOneByOne) {
+    const auto build = [](bool share) {
+        return [share](engine::Scene& s) {
+            camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+            auto& sun = s.createObject("Sun");
+            sun.transform().setPosition({-3, 4, -4});
+            sun.transform().lookAt({0, 0, 7});
+            sun.addComponent<engine::Light>().shadows = true;
+            auto wallMaterial = flat({0.9f, 0.9f, 0.9f, 1});
+            wallMaterial->shading = engine::Shading::Lit;
+            panel(s, "Wall", {0, 0, 8}, quad(30, 30), wallMaterial);
+            auto material = flat({0.8f, 0.5f, 0.3f, 1});
+            material->shading = engine::Shading::Lit;
+            material->glossiness = 0.6f;
+            const auto mesh = quad(0.8f, 0.8f);
+            for (int i = 0; i < 6; ++i) {
+                auto& r = panel(s, "Panel", {-2.5f + static_cast<float>(i), 0.3f * static_cast<float>(i % 2), 5}, mesh,
+                                share ? material : std::make_shared<engine::Material>(*material));
+                r.transform().setLocalRotation(glm::angleAxis(glm::radians(-50.0f + 20.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
+                if (i == 3) r.transform().setLocalScale({-1, 1, 1});
+            }
+        };
+    };
+    game.runtime().registerScene("one by one", build(false));
+    game.runtime().loadSceneNow("one by one");
+    game.frames(3);
+    const Picture apart = game.picture();
+    const auto apartStats = game.renderer().lastFrame();
+    game.runtime().registerScene("shared", build(true));
+    game.runtime().loadScene("shared"); // in place of the first
+    game.frames(3);
+    const Picture shared = game.picture();
+    const auto sharedStats = game.renderer().lastFrame();
+
+    EXPECT_EQ(sharedStats.meshesDrawn, apartStats.meshesDrawn);
+    EXPECT_LT(sharedStats.drawCalls + 6, apartStats.drawCalls); // two runs in each pass
+    ASSERT_EQ(shared.rgba.size(), apart.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < shared.rgba.size(); ++i)
+        if (std::abs(int(shared.rgba[i]) - int(apart.rgba[i])) > 2) ++differing;
+    EXPECT_EQ(differing, 0);
+    // Not an empty picture: the panels stand out from the wall, and so do their shadows.
+    const auto orange = [](glm::vec4 c) { return c.x > c.z + 60; };
+    const auto shade = [](glm::vec4 c) { return c.x < 100 && c.z > c.x + 10; };
+    EXPECT_GT(shared.count(0, 0, shared.width, shared.height, orange), 6 * 1500);
+    EXPECT_GT(shared.count(0, 0, shared.width, shared.height / 2, shade), 6 * 500);
+}
+
 TEST_F(RendererTest, MeshesAndTexturesGoToTheGpuOnce) {
     std::shared_ptr<engine::Mesh> shared = quad(1, 1);
     auto texture = engine::Texture::solid("test", 10, 200, 30);
@@ -320,7 +375,7 @@ TEST_F(RendererTest, ASteadyFrameOfTheMatchAllocatesNothing) {
     const std::size_t before = engine_test::allocationCount();
     for (int i = 0; i < 60; ++i) rt.renderBackend().render(rt);
     EXPECT_EQ(engine_test::allocationCount() - before, 0u);
-    EXPECT_GT(game.renderer().lastFrame().drawCalls, 100u);
+    EXPECT_GT(game.renderer().lastFrame().meshesDrawn, 100u);
 }
 
 // Every tier draws the same scene into the same places: a tier that draws the scene at a
@@ -373,7 +428,7 @@ TEST(RendererQualityTest, EveryTiersProgramsBuildForTheMatch) {
         game.loadMatch();
         game.frames(60); // past the loader's fade
         EXPECT_FALSE(log.contains("renderer: shader")) << tier << ": " << (log.lines().empty() ? "" : log.lines().back());
-        EXPECT_GT(game.renderer().lastFrame().drawCalls, 100u) << tier;
+        EXPECT_GT(game.renderer().lastFrame().meshesDrawn, 100u) << tier;
     }
 }
 
