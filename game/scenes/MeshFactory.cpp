@@ -1,5 +1,7 @@
 #include "game/scenes/MeshFactory.h"
 
+#include <glm/geometric.hpp>
+
 #include <cmath>
 
 namespace game::mesh {
@@ -18,6 +20,25 @@ void addQuad(engine::Mesh& m, glm::vec3 o, glm::vec3 u, glm::vec3 v, glm::vec3 n
         if (colored) m.colors.push_back(color);
     }
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+// The two triangles of each cell of a grid of rings (rows of `segments` + 1 vertices), wound
+// as the boxes' faces. At a pole a ring shrinks to a point, and the triangle of its cell with
+// two corners there has no area: it is left out rather than sent to be rasterised.
+void addBands(engine::Mesh& m, int bands, int segments) {
+    // A pole's vertices differ by rounding only (the sine of a float pi is not 0).
+    const auto same = [](glm::vec3 u, glm::vec3 v) { return glm::dot(u - v, u - v) < 1e-12f; };
+    const int row = segments + 1;
+    for (int j = 0; j < bands; ++j)
+        for (int i = 0; i < segments; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * row + i), b = a + 1, c = a + static_cast<std::uint32_t>(row), d = c + 1;
+            const std::uint32_t triangles[2][3] = {{a, b, c}, {b, d, c}};
+            for (const auto& t : triangles) {
+                const glm::vec3 &p = m.positions[t[0]], &q = m.positions[t[1]], &r = m.positions[t[2]];
+                if (same(p, q) || same(q, r) || same(r, p)) continue;
+                m.indices.insert(m.indices.end(), t, t + 3);
+            }
+        }
 }
 
 void addBox(engine::Mesh& m, glm::vec3 c, glm::vec3 s, glm::vec2 uv, glm::vec4 color, bool colored) {
@@ -75,12 +96,7 @@ std::shared_ptr<engine::Mesh> sphere(float r, int segments, int rings) {
             m->uvs.push_back({u, v});
         }
     }
-    const int row = segments + 1;
-    for (int j = 0; j < rings; ++j)
-        for (int i = 0; i < segments; ++i) {
-            const auto a = static_cast<std::uint32_t>(j * row + i), b = a + 1, c = a + static_cast<std::uint32_t>(row), d = c + 1;
-            for (std::uint32_t k : {a, b, c, b, d, c}) m->indices.push_back(k); // wound as the boxes' faces
-        }
+    addBands(*m, rings, segments);
     return m;
 }
 
@@ -111,12 +127,7 @@ std::shared_ptr<engine::Mesh> capsule(float r, float height, int segments, int r
             m->uvs.push_back({u, ring.v});
         }
     }
-    const int row = segments + 1;
-    for (std::size_t j = 0; j + 1 < list.size(); ++j)
-        for (int i = 0; i < segments; ++i) {
-            const auto a = static_cast<std::uint32_t>(static_cast<int>(j) * row + i), b = a + 1, c = a + static_cast<std::uint32_t>(row), d = c + 1;
-            for (std::uint32_t k : {a, b, c, b, d, c}) m->indices.push_back(k); // wound as the boxes' faces
-        }
+    addBands(*m, static_cast<int>(list.size()) - 1, segments);
     return m;
 }
 

@@ -1,6 +1,7 @@
 // The procedural meshes all wind their triangles the same way round their outward normals:
 // the renderer culls by winding, so a mesh wound the other way shows the inside of its far
-// half (a finger showing its back, mirrored, lit from behind).
+// half (a finger showing its back, mirrored, lit from behind). And none sends a triangle
+// without area to the rasteriser (a sphere's or capsule's poles).
 #include <functional>
 #include <memory>
 
@@ -32,14 +33,18 @@ TEST_P(MeshWindingTest, EveryTriangleTurnsAsTheBoxFacesDo) {
     const int expected = turn(*reference, 0);
     const auto m = GetParam().make();
     ASSERT_FALSE(m->indices.empty());
-    int wrong = 0;
+    int wrong = 0, slivers = 0;
     for (std::size_t t = 0; t + 2 < m->indices.size(); t += 3) {
         const glm::vec3 face = glm::cross(m->positions[m->indices[t + 1]] - m->positions[m->indices[t]],
                                           m->positions[m->indices[t + 2]] - m->positions[m->indices[t]]);
-        if (glm::dot(face, face) < 1e-12f) continue; // the poles' slivers have no direction
+        if (glm::dot(face, face) < 1e-12f) {
+            ++slivers; // no direction to judge
+            continue;
+        }
         if (turn(*m, t) != expected) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << GetParam().name;
+    EXPECT_EQ(slivers, 0) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MeshWindingTest,
