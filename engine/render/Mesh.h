@@ -20,6 +20,10 @@ struct Mesh {
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec4> colors;
     std::vector<std::uint32_t> indices;
+    // The whole surface of a solid, with no holes: from any side, its faces turned away lie
+    // behind faces turned towards the viewer, so a pass that keeps only the nearest surface
+    // (the shadow map's) may cull them.
+    bool closed = false;
     mutable std::uint32_t gpuHandle = 0;
     mutable std::uint32_t gpuVersion = 0;
     std::uint32_t version = 1;

@@ -56,6 +56,7 @@ void addBox(engine::Mesh& m, glm::vec3 c, glm::vec3 s, glm::vec2 uv, glm::vec4 c
 std::shared_ptr<engine::Mesh> box(glm::vec3 size, glm::vec2 uvScale) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "box";
+    m->closed = true;
     addBox(*m, glm::vec3(0), size, uvScale, glm::vec4(1), false);
     return m;
 }
@@ -63,6 +64,7 @@ std::shared_ptr<engine::Mesh> box(glm::vec3 size, glm::vec2 uvScale) {
 std::shared_ptr<engine::Mesh> boxes(const ColoredBox* parts, std::size_t count) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "boxes";
+    m->closed = true;
     for (std::size_t i = 0; i < count; ++i) addBox(*m, parts[i].center, parts[i].size, {1, 1}, parts[i].color, true);
     return m;
 }
@@ -84,6 +86,7 @@ std::shared_ptr<engine::Mesh> quad(glm::vec2 size, glm::vec2 uvScale) {
 std::shared_ptr<engine::Mesh> sphere(float r, int segments, int rings) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "sphere";
+    m->closed = true;
     for (int j = 0; j <= rings; ++j) {
         const float v = static_cast<float>(j) / static_cast<float>(rings);
         const float phi = v * kPi; // from the bottom pole up
@@ -103,6 +106,7 @@ std::shared_ptr<engine::Mesh> sphere(float r, int segments, int rings) {
 std::shared_ptr<engine::Mesh> capsule(float r, float height, int segments, int rings) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "capsule";
+    m->closed = true;
     const float body = std::max(0.0f, height - 2 * r);
     // Rings: the bottom cap (rings), the straight body (2 rings), the top cap (rings).
     struct Ring { float y, radius, ny, v; };

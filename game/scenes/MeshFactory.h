@@ -3,6 +3,8 @@
 // figure's body. Built once when a scene or template is made and shared between objects.
 // UVs: boxes and panels repeat per `uvScale`; spheres and capsules wrap u once around
 // (u = 0.5 faces +z, the front) and run v from the bottom (0) to the top (1).
+// Boxes, spheres and capsules are closed solids (`engine::Mesh::closed`); panels and quads
+// are not.
 
 #include "engine/render/Mesh.h"
 

@@ -107,6 +107,7 @@ bool GpuMeshCache::upload(const Mesh& m, GpuMesh& g) {
     _bytes -= g.bytes;
     g.bytes = _staging.size() * sizeof(float) + _indexStaging.size() * sizeof(std::uint32_t);
     _bytes += g.bytes;
+    g.closed = m.closed;
     g.boundsMin = lo;
     g.boundsMax = hi;
     return true;

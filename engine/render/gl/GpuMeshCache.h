@@ -21,6 +21,7 @@ struct GpuMesh {
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
     std::size_t bytes = 0; // both buffers
+    bool closed = false;   // as the mesh says
     glm::vec3 boundsMin{0};
     glm::vec3 boundsMax{0};
 };

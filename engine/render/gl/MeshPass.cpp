@@ -126,21 +126,19 @@ void MeshPass::setSun(const SunLight& sun, const ShadowMap& shadow, bool shadowe
     _shadowMargin = shadow.texelWorldSize() * 2;
 }
 
-void MeshPass::setCulling(const MeshInstance& m) {
-    // Bit 0: cull back faces; bit 1: mirrored. The front face matters without culling too:
-    // the back of a double-sided surface turns its normal round by it.
-    const int want = (m.material->doubleSided ? 0 : 1) | (m.mirrored ? 2 : 0);
+void MeshPass::setCulling(bool cullBack, bool frontClockwise) {
+    // The front face matters without culling too: the back of a double-sided surface turns
+    // its normal round by it.
+    const int want = (cullBack ? 1 : 0) | (frontClockwise ? 2 : 0);
     if (want == _cull) return;
     _cull = want;
-    if (want & 1) {
+    if (cullBack) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
     } else {
         glDisable(GL_CULL_FACE);
     }
-    // The game's meshes wind clockwise seen from the front (its cameras see the world the
-    // other way round from GL's view space); a mirrored placement reverses that.
-    glFrontFace(want & 2 ? GL_CCW : GL_CW);
+    glFrontFace(frontClockwise ? GL_CW : GL_CCW);
 }
 
 // Both colour passes sample the shadow map on unit 1 and tile the main texture on unit 0;
@@ -156,7 +154,6 @@ void MeshPass::bindSharedState() {
 void MeshPass::drawShadowCasters(const RenderList& list, const ShadowMap& shadow) {
     if (!_shadow.shader.valid()) return;
     const Frustum frustum(shadow.lightViewProjection());
-    glDisable(GL_CULL_FACE);
     _cull = -1;
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -174,7 +171,7 @@ void MeshPass::drawShadowCasters(const RenderList& list, const ShadowMap& shadow
         const bool clip = mat.shading == Shading::Transparent && mat.mainTexture && _shadowClip.shader.valid();
         _items.push_back({0, i, clip ? 1u : 0u});
     }
-    prepareRuns(list, true);
+    prepareRuns(list);
     ShadowProgram* bound = nullptr;
     for (std::size_t i = 0; i < _items.size(); i += _runLength[i]) {
         const MeshInstance& m = list.meshes[_items[i].index];
@@ -184,6 +181,12 @@ void MeshPass::drawShadowCasters(const RenderList& list, const ShadowMap& shadow
             p->shader.use();
             glUniformMatrix4fv(p->lightViewProjection, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProjection()));
         }
+        // A closed mesh's faces turned from the sun lie behind its faces towards it, so they
+        // are culled (the map differs only where the depth offset of a face seen edge-on
+        // puts it behind one turned away, at the mesh's outline); open surfaces cast from
+        // both sides. The sun's view is not mirrored as the cameras' are: a front face winds
+        // anticlockwise in it.
+        setCulling(m.mesh->closed, m.mirrored);
         if (p == &_shadowClip) {
             glUniform2fv(p->textureScale, 1, glm::value_ptr(m.material->textureScale));
             glUniform1f(p->alpha, m.material->color.w);
@@ -220,7 +223,9 @@ void MeshPass::begin(Program& p, const CameraView& c) {
 void MeshPass::draw(Program& p, const RenderList& list, std::size_t first) {
     const MeshInstance& m = list.meshes[_items[first].index];
     const Material& mat = *m.material;
-    setCulling(m);
+    // The game's meshes wind clockwise seen from the front (its cameras see the world the
+    // other way round from GL's view space); a mirrored placement reverses that.
+    setCulling(!mat.doubleSided, !m.mirrored);
     glUniform2fv(p.textureScale, 1, glm::value_ptr(mat.textureScale));
     const glm::vec3 linear = toLinear(glm::vec3(mat.color));
     glUniform4f(p.color, linear.x, linear.y, linear.z, mat.color.w);
@@ -229,7 +234,7 @@ void MeshPass::draw(Program& p, const RenderList& list, std::size_t first) {
     drawRun(list, first, true);
 }
 
-std::size_t MeshPass::runFrom(const RenderList& list, std::size_t first, bool shadowPass) const {
+std::size_t MeshPass::runFrom(const RenderList& list, std::size_t first) const {
     const Item& a = _items[first];
     const MeshInstance& ma = list.meshes[a.index];
     std::size_t n = 1;
@@ -237,18 +242,18 @@ std::size_t MeshPass::runFrom(const RenderList& list, std::size_t first, bool sh
         const Item& b = _items[first + n];
         const MeshInstance& mb = list.meshes[b.index];
         if (b.variant != a.variant || mb.mesh != ma.mesh || mb.material != ma.material || mb.texture != ma.texture ||
-            (!shadowPass && mb.mirrored != ma.mirrored))
+            mb.mirrored != ma.mirrored)
             break;
     }
     return n;
 }
 
-void MeshPass::prepareRuns(const RenderList& list, bool shadowPass) {
+void MeshPass::prepareRuns(const RenderList& list) {
     _runLength.assign(_items.size(), 0);
     _runStart.assign(_items.size(), 0);
     _placements.clear();
     for (std::size_t i = 0; i < _items.size();) {
-        const std::size_t n = runFrom(list, i, shadowPass);
+        const std::size_t n = runFrom(list, i);
         _runLength[i] = static_cast<std::uint32_t>(n);
         if (n > 1) {
             _runStart[i] = static_cast<std::uint32_t>(_placements.size());
@@ -311,7 +316,7 @@ void MeshPass::collect(const RenderList& list, const CameraView& c, InPass inPas
 
 template <class Before>
 void MeshPass::drawItems(const RenderList& list, const CameraView& c, Before before) {
-    prepareRuns(list, false);
+    prepareRuns(list);
     bindSharedState();
     Program* bound = nullptr;
     const MeshInstance* last = nullptr;

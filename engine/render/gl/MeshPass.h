@@ -89,15 +89,15 @@ private:
     // material's uniforms.
     void draw(Program& p, const RenderList& list, std::size_t first);
     // How many of _items from `first` on can share one draw with it: the same mesh,
-    // material, texture and program, and in a colour pass the same winding.
-    std::size_t runFrom(const RenderList& list, std::size_t first, bool shadowPass) const;
+    // material, texture, program and winding.
+    std::size_t runFrom(const RenderList& list, std::size_t first) const;
     // Finds the runs of _items (_runLength) and writes the placements of those longer than
     // one to the instance buffer in one upload (_runStart: where each run's begin).
-    void prepareRuns(const RenderList& list, bool shadowPass);
+    void prepareRuns(const RenderList& list);
     // Draws the mesh of _items[first] for its run: alone with its placement as the
     // attributes' values, or instanced.
     void drawRun(const RenderList& list, std::size_t first, bool normals);
-    void setCulling(const MeshInstance& m);
+    void setCulling(bool cullBack, bool frontClockwise);
     void bindSharedState();
     // Fills _items with the meshes of one pass (`inPass` of their shading) that the camera
     // can see and their programs, sorted by `key` (of the mesh and its program).

@@ -26,6 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/scenes/MeshFactory.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -272,7 +273,8 @@ TEST_F(RendererTest, MeshesSharingADrawLookAsDrawnOneByOne) {
     const auto sharedStats = game.renderer().lastFrame();
 
     EXPECT_EQ(sharedStats.meshesDrawn, apartStats.meshesDrawn);
-    EXPECT_LT(sharedStats.drawCalls + 6, apartStats.drawCalls); // two runs in each pass
+    // In each of the two passes, the six panels in three draws: two runs and the mirrored one.
+    EXPECT_EQ(apartStats.drawCalls - sharedStats.drawCalls, 6u);
     ASSERT_EQ(shared.rgba.size(), apart.rgba.size());
     int differing = 0;
     for (std::size_t i = 0; i < shared.rgba.size(); ++i)
@@ -283,6 +285,51 @@ TEST_F(RendererTest, MeshesSharingADrawLookAsDrawnOneByOne) {
     const auto shade = [](glm::vec4 c) { return c.x < 100 && c.z > c.x + 10; };
     EXPECT_GT(shared.count(0, 0, shared.width, shared.height, orange), 6 * 1500);
     EXPECT_GT(shared.count(0, 0, shared.width, shared.height / 2, shade), 6 * 500);
+}
+
+// The shadow map takes only the faces of a closed mesh that turn towards the sun: its shadow
+// and its own shading look as they do with every face drawn into the map. A coarse capsule,
+// whose flat faces shade themselves in the map: culled the wrong way round, the faces turned
+// away would be in it instead, and its lit side would shade differently.
+TEST_F(RendererTest, AClosedMeshCastsItsShadowFromTheFacesTowardsTheSun) {
+    const auto build = [](bool closed) {
+        return [closed](engine::Scene& s) {
+            camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+            auto& sun = s.createObject("Sun");
+            sun.transform().setPosition({-3, 4, -4});
+            sun.transform().lookAt({0, 0, 7});
+            sun.addComponent<engine::Light>().shadows = true;
+            auto wall = flat({0.9f, 0.9f, 0.9f, 1});
+            wall->shading = engine::Shading::Lit;
+            panel(s, "Wall", {0, 0, 8}, quad(30, 30), wall);
+            auto body = game::mesh::capsule(0.5f, 2.4f, 8, 3);
+            body->closed = closed;
+            auto material = flat({0.8f, 0.5f, 0.3f, 1});
+            material->shading = engine::Shading::Lit;
+            material->doubleSided = false;
+            panel(s, "Body", {0.5f, -1.0f, 5}, body, material);
+        };
+    };
+    game.runtime().registerScene("every face", build(false));
+    game.runtime().loadSceneNow("every face");
+    game.frames(3);
+    const Picture every = game.picture();
+    game.runtime().registerScene("closed", build(true));
+    game.runtime().loadScene("closed");
+    game.frames(3);
+    const Picture closed = game.picture();
+
+    ASSERT_EQ(closed.rgba.size(), every.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < closed.rgba.size(); i += 4)
+        for (std::size_t k = 0; k < 3; ++k)
+            if (std::abs(int(closed.rgba[i + k]) - int(every.rgba[i + k])) > 8) {
+                ++differing;
+                break;
+            }
+    EXPECT_LT(differing, 100);
+    const auto shade = [](glm::vec4 c) { return c.x < 100 && c.z > c.x + 10; };
+    EXPECT_GT(closed.count(0, 0, closed.width, closed.height, shade), 5000);
 }
 
 TEST_F(RendererTest, MeshesAndTexturesGoToTheGpuOnce) {
