@@ -31,9 +31,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 using engine_test::Picture;
 using engine_test::WindowedGame;
@@ -80,6 +82,12 @@ engine::MeshRenderer& panel(engine::Scene& s, const char* name, glm::vec3 at, st
     return r;
 }
 
+std::shared_ptr<engine::Material> lit(glm::vec4 colour) {
+    auto m = flat(colour);
+    m->shading = engine::Shading::Lit;
+    return m;
+}
+
 bool reddish(glm::vec4 c) { return c.x > c.z + 40 && c.x > c.y + 40; }
 bool bluish(glm::vec4 c) { return c.z > c.x + 40; }
 bool green(glm::vec4 c) { return c.y > 150 && c.x < 90 && c.z < 90; }
@@ -96,6 +104,26 @@ protected:
         game.runtime().registerScene("renderer test", builder);
         game.runtime().loadSceneNow("renderer test");
         game.frames(frames);
+    }
+    // Shows the scene `build(scene, false)` makes, then in its place the one
+    // `build(scene, true)` makes: each one's picture and frame figures.
+    struct Shown {
+        Picture picture;
+        engine::GLRenderBackend::FrameStats stats;
+    };
+    template <class Build>
+    std::pair<Shown, Shown> showBoth(Build build) {
+        std::pair<Shown, Shown> shown;
+        for (bool second : {false, true}) {
+            const char* name = second ? "renderer test, second" : "renderer test, first";
+            game.runtime().registerScene(name, [&build, second](engine::Scene& s) { build(s, second); });
+            game.runtime().loadScene(name);
+            game.frames(3);
+            Shown& out = second ? shown.second : shown.first;
+            out.picture = game.picture();
+            out.stats = game.renderer().lastFrame();
+        }
+        return shown;
     }
     WindowedGame game;
 };
@@ -235,56 +263,57 @@ TEST_F(RendererTest, ImageEffectsChangeTheirCamerasPicture) {
     EXPECT_GT(glowing.x + glowing.y + glowing.z, edge.x + edge.y + edge.z + 30);
 }
 
+// A camera at the origin looking along +Z at a lit wall, and the sun over the camera's left
+// shoulder casting what stands before the wall onto it.
+void sunlitWall(engine::Scene& s) {
+    camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
+    auto& sun = s.createObject("Sun");
+    sun.transform().setPosition({-3, 4, -4});
+    sun.transform().lookAt({0, 0, 7});
+    sun.addComponent<engine::Light>().shadows = true;
+    panel(s, "Wall", {0, 0, 8}, quad(30, 30), lit({0.9f, 0.9f, 0.9f, 1}));
+}
+
+bool orange(glm::vec4 c) { return c.x > c.z + 60; }
+bool inShadowOnTheWall(glm::vec4 c) { return c.x < 100 && c.z > c.x + 10; }
+
+// Pixels whose colour differs by more than `tolerance` levels in some channel.
+int differingPixels(const Picture& a, const Picture& b, int tolerance) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < std::min(a.rgba.size(), b.rgba.size()); i += 4)
+        for (std::size_t k = 0; k < 3; ++k)
+            if (std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
 // Meshes that share mesh and material go to the GPU as one instanced draw, in the shadow map
 // and in the colour pass; they must look exactly as drawn one by one: each in its place, lit
 // by its own turn, casting its own shadow, a mirrored one (which splits the run) included.
 TEST_F(RendererTest, MeshesSharingADrawLookAsDrawnOneByOne) {
-    const auto build = [](bool share) {
-        return [share](engine::Scene& s) {
-            camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
-            auto& sun = s.createObject("Sun");
-            sun.transform().setPosition({-3, 4, -4});
-            sun.transform().lookAt({0, 0, 7});
-            sun.addComponent<engine::Light>().shadows = true;
-            auto wallMaterial = flat({0.9f, 0.9f, 0.9f, 1});
-            wallMaterial->shading = engine::Shading::Lit;
-            panel(s, "Wall", {0, 0, 8}, quad(30, 30), wallMaterial);
-            auto material = flat({0.8f, 0.5f, 0.3f, 1});
-            material->shading = engine::Shading::Lit;
-            material->glossiness = 0.6f;
-            const auto mesh = quad(0.8f, 0.8f);
-            for (int i = 0; i < 6; ++i) {
-                auto& r = panel(s, "Panel", {-2.5f + static_cast<float>(i), 0.3f * static_cast<float>(i % 2), 5}, mesh,
-                                share ? material : std::make_shared<engine::Material>(*material));
-                r.transform().setLocalRotation(glm::angleAxis(glm::radians(-50.0f + 20.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
-                if (i == 3) r.transform().setLocalScale({-1, 1, 1});
-            }
-        };
-    };
-    game.runtime().registerScene("one by one", build(false));
-    game.runtime().loadSceneNow("one by one");
-    game.frames(3);
-    const Picture apart = game.picture();
-    const auto apartStats = game.renderer().lastFrame();
-    game.runtime().registerScene("shared", build(true));
-    game.runtime().loadScene("shared"); // in place of the first
-    game.frames(3);
-    const Picture shared = game.picture();
-    const auto sharedStats = game.renderer().lastFrame();
-
-    EXPECT_EQ(sharedStats.meshesDrawn, apartStats.meshesDrawn);
+    const auto [apart, shared] = showBoth([](engine::Scene& s, bool share) {
+        sunlitWall(s);
+        auto material = lit({0.8f, 0.5f, 0.3f, 1});
+        material->glossiness = 0.6f;
+        const auto mesh = quad(0.8f, 0.8f);
+        for (int i = 0; i < 6; ++i) {
+            auto& r = panel(s, "Panel", {-2.5f + static_cast<float>(i), 0.3f * static_cast<float>(i % 2), 5}, mesh,
+                            share ? material : std::make_shared<engine::Material>(*material));
+            r.transform().setLocalRotation(glm::angleAxis(glm::radians(-50.0f + 20.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
+            if (i == 3) r.transform().setLocalScale({-1, 1, 1});
+        }
+    });
+    EXPECT_EQ(shared.stats.meshesDrawn, apart.stats.meshesDrawn);
     // In each of the two passes, the six panels in three draws: two runs and the mirrored one.
-    EXPECT_EQ(apartStats.drawCalls - sharedStats.drawCalls, 6u);
-    ASSERT_EQ(shared.rgba.size(), apart.rgba.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < shared.rgba.size(); ++i)
-        if (std::abs(int(shared.rgba[i]) - int(apart.rgba[i])) > 2) ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(apart.stats.drawCalls - shared.stats.drawCalls, 6u);
+    ASSERT_EQ(shared.picture.rgba.size(), apart.picture.rgba.size());
+    EXPECT_EQ(differingPixels(shared.picture, apart.picture, 2), 0);
     // Not an empty picture: the panels stand out from the wall, and so do their shadows.
-    const auto orange = [](glm::vec4 c) { return c.x > c.z + 60; };
-    const auto shade = [](glm::vec4 c) { return c.x < 100 && c.z > c.x + 10; };
-    EXPECT_GT(shared.count(0, 0, shared.width, shared.height, orange), 6 * 1500);
-    EXPECT_GT(shared.count(0, 0, shared.width, shared.height / 2, shade), 6 * 500);
+    const Picture& p = shared.picture;
+    EXPECT_GT(p.count(0, 0, p.width, p.height, orange), 6 * 1500);
+    EXPECT_GT(p.count(0, 0, p.width, p.height / 2, inShadowOnTheWall), 6 * 500);
 }
 
 // The shadow map takes only the faces of a closed mesh that turn towards the sun: its shadow
@@ -292,44 +321,19 @@ TEST_F(RendererTest, MeshesSharingADrawLookAsDrawnOneByOne) {
 // whose flat faces shade themselves in the map: culled the wrong way round, the faces turned
 // away would be in it instead, and its lit side would shade differently.
 TEST_F(RendererTest, AClosedMeshCastsItsShadowFromTheFacesTowardsTheSun) {
-    const auto build = [](bool closed) {
-        return [closed](engine::Scene& s) {
-            camera(s, "Camera", {0, 0, 0}, {0, 0, 1, 1}, 0, {0, 0, 0, 1});
-            auto& sun = s.createObject("Sun");
-            sun.transform().setPosition({-3, 4, -4});
-            sun.transform().lookAt({0, 0, 7});
-            sun.addComponent<engine::Light>().shadows = true;
-            auto wall = flat({0.9f, 0.9f, 0.9f, 1});
-            wall->shading = engine::Shading::Lit;
-            panel(s, "Wall", {0, 0, 8}, quad(30, 30), wall);
-            auto body = game::mesh::capsule(0.5f, 2.4f, 8, 3);
-            body->closed = closed;
-            auto material = flat({0.8f, 0.5f, 0.3f, 1});
-            material->shading = engine::Shading::Lit;
-            material->doubleSided = false;
-            panel(s, "Body", {0.5f, -1.0f, 5}, body, material);
-        };
-    };
-    game.runtime().registerScene("every face", build(false));
-    game.runtime().loadSceneNow("every face");
-    game.frames(3);
-    const Picture every = game.picture();
-    game.runtime().registerScene("closed", build(true));
-    game.runtime().loadScene("closed");
-    game.frames(3);
-    const Picture closed = game.picture();
-
-    ASSERT_EQ(closed.rgba.size(), every.rgba.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < closed.rgba.size(); i += 4)
-        for (std::size_t k = 0; k < 3; ++k)
-            if (std::abs(int(closed.rgba[i + k]) - int(every.rgba[i + k])) > 8) {
-                ++differing;
-                break;
-            }
-    EXPECT_LT(differing, 100);
-    const auto shade = [](glm::vec4 c) { return c.x < 100 && c.z > c.x + 10; };
-    EXPECT_GT(closed.count(0, 0, closed.width, closed.height, shade), 5000);
+    const auto [everyFace, closed] = showBoth([](engine::Scene& s, bool isClosed) {
+        sunlitWall(s);
+        auto body = game::mesh::capsule(0.5f, 2.4f, 8, 3);
+        body->closed = isClosed;
+        auto material = lit({0.8f, 0.5f, 0.3f, 1});
+        material->doubleSided = false;
+        panel(s, "Body", {0.5f, -1.0f, 5}, body, material);
+    });
+    ASSERT_EQ(closed.picture.rgba.size(), everyFace.picture.rgba.size());
+    EXPECT_LT(differingPixels(closed.picture, everyFace.picture, 8), 100);
+    const Picture& p = closed.picture;
+    EXPECT_GT(p.count(0, 0, p.width, p.height, orange), 10000);
+    EXPECT_GT(p.count(0, 0, p.width, p.height, inShadowOnTheWall), 5000);
 }
 
 TEST_F(RendererTest, MeshesAndTexturesGoToTheGpuOnce) {
