@@ -8,10 +8,11 @@
 //
 // A mesh's placement (its model and normal matrices) is a vertex attribute, not a uniform:
 // a run of draws of one mesh with one material, texture, program and winding (the crowd's
-// figures, in the shadow map and in each camera's opaque pass) goes to the GPU as one
-// instanced draw, its placements in a buffer written once per pass; a mesh drawn alone sets
-// the attributes' current values instead. A run keeps the order its meshes had (front to
-// back), so the picture is the one separate draws would make.
+// figures) goes to the GPU as one instanced draw, in the shadow map and in each camera's
+// passes, its placements in a buffer written once per pass; a mesh drawn alone sets the
+// attributes' current values instead. A run keeps the order its meshes had (front to back,
+// or back to front), so the picture is the one separate draws would make. The shadow map
+// takes only the faces of a closed mesh (`Mesh::closed`) that turn towards the sun.
 
 #include "engine/render/gl/CameraView.h"
 #include "engine/render/gl/Frustum.h"
@@ -92,7 +93,7 @@ private:
     // material, texture, program and winding.
     std::size_t runFrom(const RenderList& list, std::size_t first) const;
     // Finds the runs of _items (_runLength) and writes the placements of those longer than
-    // one to the instance buffer in one upload (_runStart: where each run's begin).
+    // one to the instance buffer in one upload (_runStart: where each run's placements begin).
     void prepareRuns(const RenderList& list);
     // Draws the mesh of _items[first] for its run: alone with its placement as the
     // attributes' values, or instanced.
@@ -104,8 +105,8 @@ private:
     template <class InPass, class Key>
     void collect(const RenderList& list, const CameraView& camera, InPass inPass, Key key);
     // Draws _items in order, switching programs only when the next item's differs;
-    // `before` runs ahead of each draw, given the mesh drawn last (none at first), and may
-    // set the blending.
+    // `before` runs ahead of each draw (of a mesh or a run), given its first mesh and the
+    // mesh drawn last (none at first), and may set the blending.
     template <class Before>
     void drawItems(const RenderList& list, const CameraView& camera, Before before);
 
