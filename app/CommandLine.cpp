@@ -64,7 +64,6 @@ bool validate(const CommandLine& c, bool dataDirGiven, std::string& error) {
         }
     }
     return true;
-    return true;
 }
 
 } // namespace

@@ -72,11 +72,10 @@ bool ShaderWarmUp::needed() const {
 }
 
 void ShaderWarmUp::afterFrame(double now) {
-    _now = now;
     if (_outcome == Outcome::Waiting) start(now);
     if (_outcome != Outcome::Running || now < _nextPoll) return;
     _nextPoll = now + kPollSeconds;
-    if (_process.poll() != engine::BackgroundProcess::State::Running) finish();
+    if (_process.poll() != engine::BackgroundProcess::State::Running) finish(now);
 }
 
 void ShaderWarmUp::start(double now) {
@@ -96,9 +95,9 @@ void ShaderWarmUp::start(double now) {
     _nextPoll = now + kPollSeconds;
 }
 
-void ShaderWarmUp::finish() {
+void ShaderWarmUp::finish(double now) {
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.1f s", _now - _started);
+    std::snprintf(seconds, sizeof seconds, "%.1f s", now - _started);
     if (_process.state() == engine::BackgroundProcess::State::Exited && _process.result() == 0) {
         _outcome = Outcome::Done;
         const std::string stored = _store.getString(kMarkerKey);

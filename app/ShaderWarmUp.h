@@ -15,8 +15,9 @@
 // other framebuffers with other programs, so its variants are others. The helper walks the
 // game's tier and every tier below it, since the automatic choice may step down while the
 // player is still on the next screens (the helper's own work can be what tips it). A helper
-// that fails or is killed leaves no marker, so the next launch tries again. The setting "shaderWarmUp" = "off" turns it
-// off. Only the game writes the marker: the helper never opens the player's settings.
+// that fails or is killed leaves no marker, so the next launch tries again. The setting
+// "shaderWarmUp" = "off" turns it off. Only the game writes the marker: the helper never
+// opens the player's settings.
 //
 // afterFrame() is called after every frame; it allocates nothing, and asks the system
 // about the helper once a second.
@@ -62,7 +63,7 @@ public:
 
 private:
     void start(double nowSeconds);
-    void finish();
+    void finish(double nowSeconds);
 
     engine::SettingsStore& _store;
     std::string _marker;
@@ -72,7 +73,6 @@ private:
     Outcome _outcome = Outcome::Waiting;
     double _started = 0;
     double _nextPoll = 0;
-    double _now = 0;
 };
 
 } // namespace app

@@ -97,13 +97,13 @@ bool BackgroundProcess::start(const std::vector<std::string>& args, const Option
 }
 
 void BackgroundProcess::reap(int status) {
-    if (WIFEXITED(status)) {
-        _state = State::Exited;
-        _result = WEXITSTATUS(status);
-    } else {
-        _state = State::Killed;
-        _result = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
+    if (WIFEXITED(status)) ended(State::Exited, WEXITSTATUS(status));
+    else ended(State::Killed, WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+void BackgroundProcess::ended(State state, int result) {
+    _state = state;
+    _result = result;
     _pid = -1;
 }
 
@@ -114,12 +114,7 @@ BackgroundProcess::State BackgroundProcess::poll() {
     do r = ::waitpid(_pid, &status, WNOHANG);
     while (r < 0 && errno == EINTR);
     if (r == _pid) reap(status);
-    else if (r < 0) {
-        // Reaped elsewhere (a SIGCHLD handler set to ignore): its end is all we can know.
-        _state = State::Killed;
-        _result = 0;
-        _pid = -1;
-    }
+    else if (r < 0) ended(State::Killed, 0); // reaped elsewhere (SIGCHLD ignored): its end is all we know
     return _state;
 }
 
@@ -131,11 +126,7 @@ void BackgroundProcess::kill() {
     do r = ::waitpid(_pid, &status, 0);
     while (r < 0 && errno == EINTR);
     if (r == _pid) reap(status);
-    else {
-        _state = State::Killed;
-        _result = SIGKILL;
-        _pid = -1;
-    }
+    else ended(State::Killed, SIGKILL);
 }
 
 } // namespace engine

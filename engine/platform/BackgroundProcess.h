@@ -51,7 +51,8 @@ public:
     void kill();
 
 private:
-    void reap(int status);
+    void reap(int status); // from waitpid's status
+    void ended(State state, int result);
 
     pid_t _pid = -1;
     State _state = State::NotStarted;
