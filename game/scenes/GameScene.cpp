@@ -34,6 +34,7 @@
 #include "game/players/Opponent.h"
 #include "game/players/Player.h"
 #include "game/presentation/Audience.h"
+#include "game/presentation/BallShadow.h"
 #include "game/presentation/CameraEvents.h"
 #include "game/presentation/GameGUI.h"
 #include "game/scenes/CourtGeometry.h"
@@ -263,6 +264,17 @@ void buildGameScene(Scene& s) {
     ballMesh.mesh = mesh::sphere(kBallRadius, 24, 16);
     ballMesh.sharedMaterial = kit::material("Ball", kWhite, kit::texture("Textures/ball"));
     ballMesh.sharedMaterial->glossiness = 0.1f;
+    ballMesh.sharedMaterial->castShadows = false; // BallShadow draws its shadow
+    auto& ballShadowObject = s.createObject("BallShadow");
+    auto& ballShadowMesh = ballShadowObject.addComponent<engine::MeshRenderer>();
+    // As dark as the sun's shadows on the court, with a soft edge as theirs have.
+    ballShadowMesh.mesh = mesh::softDisc(kBallRadius, 0.45f * kBallRadius, 0.55f);
+    ballShadowMesh.sharedMaterial = kit::material("Ball Shadow", {0, 0, 0, 1}, nullptr, engine::Shading::Transparent);
+    ballShadowMesh.sharedMaterial->castShadows = false;
+    ballShadowMesh.sharedMaterial->receiveShadows = false;
+    auto& ballShadow = ballShadowObject.addComponent<BallShadow>();
+    ballShadow.ball = &ballObject;
+    ballShadow.sun = &light;
     auto& bounce = ballObject.addComponent<engine::AudioSource>();
     bounce.clip = clipOrSilence("Audio/bounce");
     auto& ball = ballObject.addComponent<Ball>();

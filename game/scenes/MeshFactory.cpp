@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game::mesh {
@@ -80,6 +81,39 @@ std::shared_ptr<engine::Mesh> quad(glm::vec2 size, glm::vec2 uvScale) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "quad";
     addQuad(*m, {-size.x * 0.5f, -size.y * 0.5f, 0}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, 1}, uvScale, glm::vec4(1), false);
+    return m;
+}
+
+std::shared_ptr<engine::Mesh> softDisc(float radius, float rim, float alpha, int segments) {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "softDisc";
+    rim = std::clamp(rim, 0.0f, radius);
+    segments = std::max(segments, 3);
+    const auto vertex = [&](glm::vec3 p, float a) {
+        m->positions.push_back(p);
+        m->normals.push_back({0, 1, 0});
+        m->uvs.push_back({0.5f + 0.5f * p.x / radius, 0.5f - 0.5f * p.z / radius});
+        m->colors.push_back({1, 1, 1, a});
+    };
+    vertex(glm::vec3(0), alpha);
+    // Rings from the core's edge out: the rim's alpha follows a smoothstep down to clear.
+    const int rings = rim > 0 ? 4 : 1;
+    for (int k = 0; k < rings; ++k) {
+        const float t = rings > 1 ? static_cast<float>(k) / static_cast<float>(rings - 1) : 0.0f;
+        const float r = radius - rim * (1 - t);
+        const float a = alpha * (1 - t * t * (3 - 2 * t));
+        for (int i = 0; i < segments; ++i) {
+            const float th = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            vertex({r * std::cos(th), 0, -r * std::sin(th)}, a); // counter-clockwise seen from above
+        }
+    }
+    const auto ring = [&](int k, int i) { return static_cast<std::uint32_t>(1 + k * segments + (i % segments)); };
+    for (int i = 0; i < segments; ++i) m->indices.insert(m->indices.end(), {0u, ring(0, i), ring(0, i + 1)});
+    for (int k = 0; k + 1 < rings; ++k)
+        for (int i = 0; i < segments; ++i) {
+            const std::uint32_t a = ring(k, i), b = ring(k, i + 1), c = ring(k + 1, i), d = ring(k + 1, i + 1);
+            m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+        }
     return m;
 }
 

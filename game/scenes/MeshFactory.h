@@ -23,6 +23,9 @@ std::shared_ptr<engine::Mesh> capsule(float radius, float height, int segments =
 std::shared_ptr<engine::Mesh> panel(glm::vec2 size, glm::vec2 uvScale = {1, 1});
 // A vertical quad in the x-y plane facing +z (billboards, the net's mesh).
 std::shared_ptr<engine::Mesh> quad(glm::vec2 size, glm::vec2 uvScale = {1, 1});
+// A flat disc in the x-z plane facing +y, centred on the origin, for a soft shadow: its vertex
+// alpha is `alpha` out to `radius` - `rim` and falls smoothly to 0 at `radius`.
+std::shared_ptr<engine::Mesh> softDisc(float radius, float rim, float alpha, int segments = 32);
 // Several boxes merged into one mesh, each with its own vertex colour.
 struct ColoredBox {
     glm::vec3 center;

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshWindingTest,
                          ::testing::Values(MeshCase{"box", [] { return mesh::box({1, 2, 3}); }},
                                            MeshCase{"panel", [] { return mesh::panel({2, 2}); }},
                                            MeshCase{"quad", [] { return mesh::quad({2, 1}); }},
+                                           MeshCase{"softDisc", [] { return mesh::softDisc(0.5f, 0.2f, 0.6f, 12); }},
                                            MeshCase{"sphere", [] { return mesh::sphere(0.5f, 12, 8); }},
                                            MeshCase{"capsule", [] { return mesh::capsule(0.3f, 1.35f, 12, 4); }}),
                          [](const auto& info) { return std::string(info.param.name); });
