@@ -87,7 +87,7 @@ std::shared_ptr<engine::Mesh> quad(glm::vec2 size, glm::vec2 uvScale) {
 std::shared_ptr<engine::Mesh> softDisc(float radius, float rim, float alpha, int segments) {
     auto m = std::make_shared<engine::Mesh>();
     m->name = "softDisc";
-    rim = std::clamp(rim, 0.0f, radius);
+    rim = std::clamp(rim, 0.0f, 0.9f * radius); // a core of no size would leave triangles without area
     segments = std::max(segments, 3);
     const auto vertex = [&](glm::vec3 p, float a) {
         m->positions.push_back(p);

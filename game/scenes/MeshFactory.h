@@ -3,7 +3,7 @@
 // figure's body. Built once when a scene or template is made and shared between objects.
 // UVs: boxes and panels repeat per `uvScale`; spheres and capsules wrap u once around
 // (u = 0.5 faces +z, the front) and run v from the bottom (0) to the top (1).
-// Boxes, spheres and capsules are closed solids (`engine::Mesh::closed`); panels and quads
+// Boxes, spheres and capsules are closed solids (`engine::Mesh::closed`); panels, quads and discs
 // are not.
 
 #include "engine/render/Mesh.h"

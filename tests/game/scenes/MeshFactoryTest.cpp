@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MeshWindingTest,
                                            MeshCase{"panel", [] { return mesh::panel({2, 2}); }},
                                            MeshCase{"quad", [] { return mesh::quad({2, 1}); }},
                                            MeshCase{"softDisc", [] { return mesh::softDisc(0.5f, 0.2f, 0.6f, 12); }},
+                                           MeshCase{"softDiscAllRim", [] { return mesh::softDisc(0.5f, 0.5f, 0.6f, 12); }},
                                            MeshCase{"sphere", [] { return mesh::sphere(0.5f, 12, 8); }},
                                            MeshCase{"capsule", [] { return mesh::capsule(0.3f, 1.35f, 12, 4); }}),
                          [](const auto& info) { return std::string(info.param.name); });
