@@ -40,16 +40,19 @@ void buildStands(engine::Scene& s, engine::GameObject& field) {
     // Decoration, kept below a plain group so the venue's texture never lands on it.
     auto& scenery = s.createObject("Scenery", &field);
     const glm::vec4 seat(0.75f, 0.78f, 0.82f, 1), wall(0.22f, 0.42f, 0.3f, 1);
+    // The steps lie under the crowd's seats (Audience): its side stands mirror each other
+    // about x = -0.05, so the two sides stand alike, 4.9 from that line, and run from
+    // z = -10.6 (the last row's first seat) to 6.
     std::vector<mesh::ColoredBox> parts;
     for (int i = 0; i < 5; ++i) {
         const float step = static_cast<float>(i);
         parts.push_back({{0, 1.2f + 0.35f * step, -6.3f - 1.05f * step}, {16.0f, 0.35f, 1.05f}, seat}); // behind the far end
-        parts.push_back({{-5.0f - 1.05f * step, 1.2f + 0.35f * step, -2.0f}, {1.05f, 0.35f, 16.0f}, seat});
-        parts.push_back({{6.5f + 1.05f * step, 1.2f + 0.35f * step, -2.0f}, {1.05f, 0.35f, 16.0f}, seat});
+        parts.push_back({{-5.0f - 1.05f * step, 1.2f + 0.35f * step, -2.3f}, {1.05f, 0.35f, 16.6f}, seat});
+        parts.push_back({{4.9f + 1.05f * step, 1.2f + 0.35f * step, -2.3f}, {1.05f, 0.35f, 16.6f}, seat});
     }
     parts.push_back({{0, 0.5f, -6.2f}, {16.0f, 1.0f, 0.2f}, wall});
-    parts.push_back({{-4.9f, 0.5f, -2.0f}, {0.2f, 1.0f, 16.0f}, wall});
-    parts.push_back({{6.4f, 0.5f, -2.0f}, {0.2f, 1.0f, 16.0f}, wall});
+    parts.push_back({{-4.9f, 0.5f, -2.3f}, {0.2f, 1.0f, 16.6f}, wall});
+    parts.push_back({{4.8f, 0.5f, -2.3f}, {0.2f, 1.0f, 16.6f}, wall});
     auto& stands = s.createObject("Stands", &scenery);
     auto& r = stands.addComponent<engine::MeshRenderer>();
     r.mesh = mesh::boxes(parts.data(), parts.size());

@@ -232,8 +232,8 @@ void buildGameScene(Scene& s) {
     light.transform().setRotation(engine::CameraMath::lookRotation({0.35f, -1.0f, -0.55f}));
     // Shadows matter on the court, its surrounds and the stands with their crowd (up to
     // about 4 m); the players never go beyond the out zones at the ends.
-    sun.shadowCenter = {0.75f, 2.0f, -0.25f};
-    sun.shadowExtent = {10.75f, 2.0f, 11.25f};
+    sun.shadowCenter = {-0.05f, 2.0f, -0.25f};
+    sun.shadowExtent = {9.95f, 2.0f, 11.25f};
 
     // --- The match camera -----------------------------------------------------------------
     auto& camObject = s.createObject("Main Camera");

@@ -7,11 +7,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/match/Ball.h"
 #include "game/presentation/Audience.h"
 #include "game/presentation/AudienceFinger.h"
 #include "game/presentation/Jump.h"
 #include "game/scenes/GameResources.h"
+#include "game/scenes/Scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,48 @@ TEST_F(AudienceTest, SeatsAreDrawnOneByOneWhateverTheirPlace) {
         crowd->_fingers.assign(Audience::kCapacity, nullptr);
         rt.frame(1.0f / 60);
     }
+}
+
+// The figures stand on the steps of the venue's stands, on both sides and at the far end,
+// not in the air in front of them: a seat's figure stands from 0.34 below its step's top
+// (sunk in a little) to 0.16 above it.
+TEST_F(AudienceTest, EveryFigureStandsOnAStep) {
+    rt.registerScene("field", buildFieldScene);
+    rt.loadSceneAdditive("field");
+    engine::Random::seed(7);
+    build();
+    const engine::GameObject* stands = rt.find("Stands");
+    ASSERT_NE(stands, nullptr);
+    const engine::Mesh& mesh = *stands->getComponent<engine::MeshRenderer>()->mesh;
+    // The steps' tops: the faces turned up, four corners each.
+    struct Top {
+        glm::vec2 lo, hi;
+        float y;
+    };
+    std::vector<Top> tops;
+    for (std::size_t v = 0; v + 3 < mesh.positions.size(); v += 4) {
+        if (mesh.normals[v].y < 0.99f) continue;
+        Top t{{1e9f, 1e9f}, {-1e9f, -1e9f}, mesh.positions[v].y};
+        for (std::size_t c = v; c < v + 4; ++c) {
+            t.lo = glm::min(t.lo, glm::vec2(mesh.positions[c].x, mesh.positions[c].z));
+            t.hi = glm::max(t.hi, glm::vec2(mesh.positions[c].x, mesh.positions[c].z));
+        }
+        tops.push_back(t);
+    }
+    ASSERT_FALSE(crowd->_fingers.empty());
+    int onLeft = 0, onRight = 0;
+    for (const AudienceFinger* f : crowd->_fingers) {
+        const glm::vec3 p = f->transform().position();
+        bool onAStep = false;
+        for (const Top& t : tops)
+            if (p.x >= t.lo.x && p.x <= t.hi.x && p.z >= t.lo.y && p.z <= t.hi.y && f->groundY - t.y > -0.36f && f->groundY - t.y < 0.18f)
+                onAStep = true;
+        EXPECT_TRUE(onAStep) << f->gameObject().name() << " at (" << p.x << ", " << f->groundY << ", " << p.z << ")";
+        onLeft += p.x < -4.5f;
+        onRight += p.x > 4.5f;
+    }
+    EXPECT_GT(onLeft, 20);
+    EXPECT_GT(onRight, 20);
 }
 
 TEST_F(AudienceTest, AFigureHopsAboutNinetyTwoHundredthsAtSixtyFramesASecond) {
