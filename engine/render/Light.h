@@ -18,6 +18,10 @@ public:
     // shadow map covers no more than it, in as few texels as keep the shadows as sharp.
     glm::vec3 shadowCenter{0};
     glm::vec3 shadowExtent{0};
+
+    // Unit, from the lit surface towards the light: the reverse of the object's +Z (straight
+    // up when the object has no direction).
+    glm::vec3 toLight() const;
 };
 
 } // namespace engine

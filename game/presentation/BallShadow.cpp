@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <glm/geometric.hpp>
@@ -13,10 +14,8 @@ void BallShadow::lateUpdate() {
     if (!renderer) return;
     engine::GameObject* b = ball.get();
     const auto* ballRenderer = b ? b->getComponent<engine::MeshRenderer>() : nullptr;
-    glm::vec3 toLight(0, 1, 0);
-    if (engine::GameObject* s = sun.get()) toLight = -s->transform().forward();
-    const float length = glm::length(toLight);
-    if (length > 0) toLight /= length;
+    const engine::Light* light = sun.get();
+    const glm::vec3 toLight = light ? light->toLight() : glm::vec3(0, 1, 0);
     const glm::vec3 p = b ? b->transform().position() : glm::vec3(0);
     // A sun at the horizon, or a ball under the ground, casts nothing on the court.
     const bool shows = b && b->activeInHierarchy() && ballRenderer && ballRenderer->enabled() && toLight.y > 0.05f && p.y >= 0;

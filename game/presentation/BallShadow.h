@@ -15,6 +15,7 @@
 
 namespace engine {
 class GameObject;
+class Light;
 }
 
 namespace game {
@@ -22,7 +23,7 @@ namespace game {
 class BallShadow : public engine::Component {
 public:
     engine::Ref<engine::GameObject> ball;
-    engine::Ref<engine::GameObject> sun; // the scene's directional light: it shines along its +Z
+    engine::Ref<engine::Light> sun; // the scene's sun; none: straight overhead
     // Above the court's surface and its painted lines, so neither hides the shadow.
     float lift = 0.008f;
 

@@ -274,7 +274,7 @@ void buildGameScene(Scene& s) {
     ballShadowMesh.sharedMaterial->receiveShadows = false;
     auto& ballShadow = ballShadowObject.addComponent<BallShadow>();
     ballShadow.ball = &ballObject;
-    ballShadow.sun = &light;
+    ballShadow.sun = &sun;
     auto& bounce = ballObject.addComponent<engine::AudioSource>();
     bounce.clip = clipOrSilence("Audio/bounce");
     auto& ball = ballObject.addComponent<Ball>();

@@ -75,8 +75,7 @@ void RenderList::gather(Runtime& runtime, GpuMeshCache& meshCache, GpuTextureCac
 
     if (light) {
         hasLight = true;
-        const glm::vec3 forward = light->transform().forward();
-        sun.toLight = glm::dot(forward, forward) > 0 ? -glm::normalize(forward) : glm::vec3(0, 1, 0);
+        sun.toLight = light->toLight();
         sun.color = toLinear(light->color) * std::max(light->intensity, 0.0f);
         const glm::vec3 ambient = toLinear(light->ambient);
         // The hemisphere: a cooler light from the sky above, a warmer bounce from below.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/CameraMath.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/presentation/BallShadow.h"
 
@@ -28,7 +29,7 @@ struct ShadowScene {
         sun.transform().setRotation(engine::CameraMath::lookRotation(sunShinesAlong));
         auto& s = shadow.addComponent<BallShadow>();
         s.ball = &ball;
-        s.sun = &sun;
+        s.sun = &sun.addComponent<engine::Light>();
     }
 };
 
